@@ -1,0 +1,24 @@
+// Writes a complete game directory of our own synthetic data:
+//   drune_demo <folder>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+#include "testdata/bytes.h"
+#include "testdata/galaxy.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: drune_demo <game folder>\n");
+        return 2;
+    }
+    std::filesystem::path root = argv[1];
+    try {
+        std::filesystem::create_directories(root / "OLD_ONES");  // saved games need it; the game never creates it
+        testdata::write_file(root / "PACS" / "STARS.DAT", testdata::galaxy_file(testdata::demo_galaxy()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "drune_demo: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,46 @@
+// A host gives the PC its clock, its input and a place to show the picture.
+// The sdl host is a real window; the headless host has a virtual clock and
+// scripted input, for tests and measurements.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace pc {
+
+inline constexpr uint64_t kNever = UINT64_MAX;
+
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual uint64_t now_us() = 0;
+    // Sleeps until `deadline` or until input arrives. A host that knows that
+    // nothing can ever happen (kNever with no input to come) throws HostStop.
+    virtual void wait_until(uint64_t deadline) = 0;
+    // Delivers the input that is due to the devices.
+    virtual void poll() = 0;
+    // Called once a retrace: the picture on the screen may have changed.
+    virtual void show() {}
+};
+
+// The picture on the screen, as 0xRRGGBB pixels.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+// The video card tells the hosts what is shown; false when nothing is (text mode).
+using PictureSource = std::function<bool(Picture&)>;
+void set_picture_source(PictureSource source);
+bool shown_picture(Picture& picture);
+bool write_png(const std::filesystem::path& path, const Picture& picture);
+
+// The host that DRUNE_HOST asks for (sdl where a display exists, else headless).
+std::unique_ptr<Host> make_host();
+// The window host; null in a build without one.
+std::unique_ptr<Host> make_sdl_host();
+
+}  // namespace pc

@@ -1,0 +1,52 @@
+#include "machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "dos_internal.h"
+
+namespace pc {
+
+namespace {
+std::unique_ptr<Machine> current;
+uint64_t boots = 0;
+}
+
+Machine::Machine(const Config& config, std::unique_ptr<Host> h)
+    : generation(++boots),
+      memory(config.memory),
+      dos_arena(memory.dos_free_start(), memory.conventional_end(), 16),
+      extended_arena(kExtendedBase, memory.extended_end(), 16),
+      root(config.root),
+      host(std::move(h)) {
+    pm_vectors[kKeyboardIrq] = &bios_keyboard_handler;
+    ports[kKeyboardDataPort] = {[this] { return keyboard_latch; }, nullptr};
+    ports[kKeyboardControlPort] = {[] { return uint8_t(0); }, [](uint8_t) {}};
+    ports[kPicCommandPort] = {nullptr, [](uint8_t) {}};
+}
+
+Machine::~Machine() = default;
+
+Machine& boot(const Config& config, std::unique_ptr<Host> host) {
+    current.reset();
+    current = std::make_unique<Machine>(config, std::move(host));
+    return *current;
+}
+
+void shutdown() { current.reset(); }
+
+bool booted() { return current != nullptr; }
+uint64_t boot_generation() { return machine().generation; }
+
+Machine& machine() {
+    if (!current) {
+        std::fputs("drune: the PC is used before it was booted\n", stderr);
+        std::abort();
+    }
+    return *current;
+}
+
+MouseInput& mouse_input() { return machine().mouse; }
+JoystickInput& joystick_input() { return machine().joystick; }
+
+}  // namespace pc

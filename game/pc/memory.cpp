@@ -1,0 +1,49 @@
+#include "memory.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace pc {
+
+Memory::Memory(const MemoryConfig& config)
+    : bytes_(kExtendedBase + static_cast<size_t>(config.extended_kib) * 1024, 0),
+      window_(&bytes_[kVideoWindow]),
+      conventional_end_(config.conventional_kib * 1024),
+      dos_free_start_(config.dos_free_kib * 1024) {
+    if (conventional_end_ > kVideoWindow) conventional_end_ = kVideoWindow;
+    if (dos_free_start_ > conventional_end_) dos_free_start_ = conventional_end_;
+}
+
+bool Memory::valid(uint32_t addr, uint32_t len) const {
+    uint64_t end = uint64_t(addr) + len;
+    if (end > bytes_.size()) return false;
+    bool starts_in_window = addr >= kVideoWindow && addr < kVideoWindow + kVideoWindowSize;
+    bool ends_in_window = end > kVideoWindow && end <= kVideoWindow + kVideoWindowSize;
+    if (len == 0) return true;
+    if (starts_in_window != ends_in_window) return false;
+    if (!starts_in_window && addr < kVideoWindow && end > kVideoWindow) return false;
+    return true;
+}
+
+uint8_t* Memory::bytes(uint32_t addr, uint32_t len) {
+#ifdef DRUNE_CHECKED
+    if (!valid(addr, len)) memory_fault(addr, len);
+#else
+    (void)len;
+#endif
+    if (addr - kVideoWindow < kVideoWindowSize) return window_ + (addr - kVideoWindow);
+    return &bytes_[addr];
+}
+
+uint32_t Memory::address_of(const void* p) const {
+    auto* b = static_cast<const uint8_t*>(p);
+    if (b < bytes_.data() || b >= bytes_.data() + bytes_.size()) return 0;
+    return static_cast<uint32_t>(b - bytes_.data());
+}
+
+void memory_fault(uint32_t addr, uint32_t len) {
+    std::fprintf(stderr, "drune: access to PC memory outside its bounds: %#x, %u bytes\n", addr, len);
+    std::abort();
+}
+
+}  // namespace pc

@@ -1,0 +1,53 @@
+// The PC's memory as the DOS extender showed it to the game: one flat space
+// of 32-bit linear addresses. Conventional memory lies below 0xA0000, the
+// 64 KiB video window at 0xA0000 is a view of the card's selected bank, and
+// extended memory starts at 1 MiB.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace pc {
+
+inline constexpr uint32_t kVideoWindow = 0xA0000;
+inline constexpr uint32_t kVideoWindowSize = 0x10000;
+inline constexpr uint32_t kExtendedBase = 0x100000;
+
+struct MemoryConfig {
+    uint32_t conventional_kib = 640;  // top of DOS memory
+    uint32_t dos_free_kib = 64;       // where free DOS memory starts (DOS, drivers, extender below)
+    uint32_t extended_kib = 32 * 1024;
+};
+
+class Memory {
+public:
+    explicit Memory(const MemoryConfig& config);
+
+    uint32_t size() const { return static_cast<uint32_t>(bytes_.size()); }
+    uint32_t conventional_end() const { return conventional_end_; }
+    uint32_t dos_free_start() const { return dos_free_start_; }
+    uint32_t extended_end() const { return size(); }
+
+    // Host pointer to `len` bytes at linear `addr`. A range may not straddle the
+    // video window's edges. Checked builds stop on any address outside memory.
+    uint8_t* bytes(uint32_t addr, uint32_t len);
+    bool valid(uint32_t addr, uint32_t len) const;
+
+    // The card points the window at its selected bank; nullptr restores plain memory.
+    void map_window(uint8_t* window) { window_ = window ? window : &bytes_[kVideoWindow]; }
+
+    // Linear address of a host pointer into ordinary memory (not the window), or 0.
+    uint32_t address_of(const void* p) const;
+
+private:
+    std::vector<uint8_t> bytes_;
+    uint8_t* window_;
+    uint32_t conventional_end_;
+    uint32_t dos_free_start_;
+};
+
+[[noreturn]] void memory_fault(uint32_t addr, uint32_t len);
+
+}  // namespace pc

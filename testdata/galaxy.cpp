@@ -1,0 +1,83 @@
+#include "galaxy.h"
+
+#include <stdexcept>
+
+#include "bytes.h"
+
+namespace testdata {
+
+std::vector<uint8_t> galaxy_file(const std::vector<Star>& stars) {
+    if (stars.size() > 255) throw std::invalid_argument("a galaxy holds at most 255 systems");
+    std::vector<uint8_t> out;
+    put32(out, static_cast<uint32_t>(stars.size()));
+    for (const Star& s : stars) {
+        put32(out, static_cast<uint32_t>(s.x));
+        put32(out, static_cast<uint32_t>(s.y));
+        put32(out, static_cast<uint32_t>(s.z));
+        put8(out, s.colour_class);
+        put8(out, s.enemy_strength);
+        put16(out, static_cast<uint16_t>(s.base_planet));
+        put32(out, s.ships);
+        for (uint8_t link : s.links) put8(out, link);
+        put8(out, s.race);
+        put8(out, 255);  // course next hop: none
+        put8(out, 0);    // spare
+        put8(out, 0);    // course flag
+        std::string name = s.name.substr(0, 15);
+        name.resize(15, ' ');
+        for (char c : name) put8(out, static_cast<uint8_t>(c));
+        put8(out, 0);
+    }
+    return out;
+}
+
+uint32_t ships_field(const std::vector<uint8_t>& types) {
+    if (types.size() > 7) throw std::invalid_argument("at most seven ships");
+    uint32_t field = static_cast<uint32_t>(types.size());
+    for (size_t i = 0; i < types.size(); ++i) field |= uint32_t(types[i] & 15) << (4 + 4 * i);
+    return field;
+}
+
+std::vector<Star> demo_galaxy() {
+    static const char* syllables[] = {"ka", "lo", "ve", "dru", "ne", "si", "ta", "mor", "ze", "ri",
+                                      "an", "tu", "ol", "py", "xe", "gam"};
+    std::vector<Star> stars(95);
+    // A ring joins every system; chords across it add the other links.
+    auto link = [&](int a, int b) {
+        auto& la = stars[a].links;
+        auto& lb = stars[b].links;
+        for (uint8_t l : la)
+            if (l == b) return;
+        int ia = -1, ib = -1;
+        for (int i = 3; i >= 0; --i) {
+            if (la[i] == 255) ia = i;
+            if (lb[i] == 255) ib = i;
+        }
+        if (ia < 0 || ib < 0 || a == b) return;
+        la[ia] = static_cast<uint8_t>(b);
+        lb[ib] = static_cast<uint8_t>(a);
+    };
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int i = 0; i < 95; ++i) {
+        Star& s = stars[i];
+        s.x = static_cast<int32_t>(next() % 2000) - 1000;
+        s.y = static_cast<int32_t>(next() % 400) - 200;
+        s.z = static_cast<int32_t>(next() % 1600) - 800;
+        s.colour_class = static_cast<uint8_t>((next() % 16) * 16);
+        s.enemy_strength = static_cast<uint8_t>(i * 15 / 94);
+        s.race = static_cast<uint8_t>(i % 4);
+        s.base_planet = i % 5 == 0 ? static_cast<int16_t>(1 + (i / 5) % 48) : int16_t(-1);
+        std::vector<uint8_t> ships;
+        if (s.base_planet > 0) ships.push_back(15);
+        if (i % 7 == 3) ships.push_back(static_cast<uint8_t>((s.race % 3) * 4 + i % 4));
+        s.ships = ships_field(ships);
+        s.name = std::string(syllables[next() % 16]) + syllables[next() % 16] + syllables[i % 16];
+        s.name[0] = static_cast<char>(s.name[0] - 'a' + 'A');
+    }
+    for (int i = 0; i < 95; ++i) link(i, (i + 1) % 95);
+    for (int i = 0; i < 95; i += 3) link(i, (i + 40) % 95);
+    return stars;
+}
+
+}  // namespace testdata

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "pc/arena.h"
+#include "pc/clib.h"
+#include "pc/dpmi.h"
+#include "support/machine_fixture.h"
+
+using drune_test::MachineTest;
+
+TEST(Arena, FirstFitReusesHolesAndReportsTheLargestFreeBlock) {
+    pc::Arena a(0x1000, 0x2000, 16);
+    uint32_t x = a.allocate(0x100), y = a.allocate(0x100), z = a.allocate(0x100);
+    EXPECT_EQ(x, 0x1000u);
+    EXPECT_EQ(y, 0x1100u);
+    EXPECT_EQ(z, 0x1200u);
+    EXPECT_TRUE(a.release(y));
+    EXPECT_FALSE(a.release(y));
+    EXPECT_EQ(a.allocate(0x80), 0x1100u);  // the hole is found before the top
+    EXPECT_EQ(a.largest_free(), 0x2000u - 0x1300u);
+    EXPECT_EQ(a.allocate(0x2000), 0u);
+    EXPECT_EQ(a.allocate(0), 0u);
+    EXPECT_EQ(a.allocate(1), 0x1180u);  // rounded to the alignment
+    EXPECT_EQ(a.block_size(0x1180), 16u);
+}
+
+TEST_F(MachineTest, MemoryMapHasConventionalWindowAndExtendedMemory) {
+    auto& mem = pc::machine().memory;
+    EXPECT_EQ(mem.conventional_end(), 640u * 1024);
+    EXPECT_EQ(mem.extended_end(), 0x100000u + 32u * 1024 * 1024);
+    EXPECT_TRUE(mem.valid(0x9FFFC, 4));
+    EXPECT_FALSE(mem.valid(0x9FFFC, 8));  // straddles the video window
+    EXPECT_TRUE(mem.valid(0xA0000, 0x10000));
+    EXPECT_FALSE(mem.valid(mem.extended_end() - 2, 4));
+}
+
+TEST_F(MachineTest, TypedAccessReadsWhatWasWritten) {
+    *pc::at<uint32_t>(0x200000) = 0x12345678;
+    EXPECT_EQ(*pc::lin(0x200000), 0x78);
+    EXPECT_EQ(*pc::lin(0x200003), 0x12);
+    EXPECT_EQ(pc::address_of(pc::lin(0x200001)), 0x200001u);
+}
+
+TEST_F(MachineTest, VideoWindowFollowsTheMappedBank) {
+    std::vector<uint8_t> bank(0x10000, 0);
+    pc::machine().memory.map_window(bank.data());
+    *pc::lin(0xA0010) = 7;
+    EXPECT_EQ(bank[0x10], 7);
+    pc::machine().memory.map_window(nullptr);
+    EXPECT_EQ(*pc::lin(0xA0010), 0);
+}
+
+#ifdef DRUNE_CHECKED
+TEST_F(MachineTest, CheckedBuildsStopOnAccessOutsideMemory) {
+    EXPECT_DEATH(pc::lin(0xFFFFFFF0u, 4), "outside its bounds");
+}
+#endif
+
+TEST_F(MachineTest, DosBlocksCountParagraphsAndReportTheLargestOnFailure) {
+    uint32_t free_bytes = pc::machine().memory.conventional_end() - pc::machine().memory.dos_free_start();
+    pc::DosBlock a = pc::dpmi_alloc_dos(0x493);
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(pc::real_address(a.segment, 0), pc::machine().memory.dos_free_start());
+    pc::DosBlock b = pc::dpmi_alloc_dos(1);
+    ASSERT_TRUE(b.ok);
+    EXPECT_EQ(b.segment, a.segment + 0x493);
+
+    pc::DosBlock all = pc::dpmi_alloc_dos(0xFFFF);
+    EXPECT_FALSE(all.ok);
+    EXPECT_EQ(all.error, 8);
+    EXPECT_EQ(all.largest_paragraphs, free_bytes / 16 - 0x493 - 1);
+
+    EXPECT_TRUE(pc::dpmi_free_dos(a.selector));
+    EXPECT_FALSE(pc::dpmi_free_dos(a.selector));
+    pc::DosBlock again = pc::dpmi_alloc_dos(0x493);
+    EXPECT_EQ(again.segment, a.segment);  // the freed block is found again
+}
+
+TEST_F(MachineTest, SmallConventionalMemoryRefusesTheBackBuffer) {
+    pc::shutdown();
+    boot(pc::MemoryConfig{.conventional_kib = 256, .dos_free_kib = 64});
+    EXPECT_FALSE(pc::dpmi_alloc_dos(311552 / 16).ok);
+    EXPECT_EQ(pc::dpmi_alloc_dos(0xFFFF).largest_paragraphs, (192u * 1024) / 16);
+}
+
+TEST_F(MachineTest, LinearBlocksComeFromExtendedMemory) {
+    pc::FreeMemoryInfo info = pc::dpmi_free_memory_info();
+    EXPECT_EQ(info.largest_available, 32u * 1024 * 1024);
+    pc::LinearBlock too_big = pc::dpmi_alloc_linear(info.largest_available + 1);
+    EXPECT_FALSE(too_big.ok);
+    pc::LinearBlock block = pc::dpmi_alloc_linear(info.largest_available - 65536);
+    ASSERT_TRUE(block.ok);
+    EXPECT_GE(block.address, pc::kExtendedBase);
+    EXPECT_TRUE(pc::dpmi_lock(block.address, info.largest_available - 65536));
+    EXPECT_EQ(pc::dpmi_free_memory_info().largest_available, 65536u);
+    uint32_t heap = pc::malloc(60000);  // the C heap lives in what is left
+    EXPECT_NE(heap, 0u);
+    EXPECT_EQ(pc::malloc(10000), 0u);
+    pc::free(heap);
+    EXPECT_TRUE(pc::dpmi_free_linear(block.handle));
+    EXPECT_FALSE(pc::dpmi_free_linear(block.handle));
+    EXPECT_EQ(pc::dpmi_free_memory_info().largest_available, 32u * 1024 * 1024);
+}
+
+TEST_F(MachineTest, SoftwareInterruptsReachTheirServices) {
+    pc::Regs regs;
+    EXPECT_FALSE(pc::int386(0x33, regs));
+    pc::attach_interrupt(0x33, [](pc::Regs& r) { r.set_ax(0xFFFF), r.set_bx(r.bx() + 1); });
+    regs.set_bx(2);
+    EXPECT_TRUE(pc::int386(0x33, regs));
+    EXPECT_EQ(regs.ax(), 0xFFFF);
+    EXPECT_EQ(regs.bx(), 3);
+    EXPECT_TRUE(pc::dpmi_real_mode_interrupt(0x33, regs));
+    EXPECT_EQ(regs.bx(), 4);
+}
+
+TEST_F(MachineTest, VectorsAreKeptAndTheKeyboardVectorStartsAtTheBios) {
+    EXPECT_EQ(pc::dpmi_get_pm_vector(9), &pc::bios_keyboard_handler);
+    pc::dpmi_set_real_vector(9, {0x1234, 0});
+    EXPECT_EQ(pc::dpmi_get_real_vector(9).segment, 0x1234);
+    pc::dpmi_set_pm_vector(9, nullptr);
+    EXPECT_EQ(pc::dpmi_get_pm_vector(9), nullptr);
+}
+
+TEST_F(MachineTest, UnattachedPortsReadAllOnes) {
+    EXPECT_EQ(pc::inp(0x3DA), 0xFF);
+    uint8_t seen = 0;
+    pc::attach_port(0x201, [] { return uint8_t(0xF0); }, [&](uint8_t v) { seen = v; });
+    pc::outp(0x201, 0x55);
+    EXPECT_EQ(seen, 0x55);
+    EXPECT_EQ(pc::inp(0x201), 0xF0);
+}

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "pc/host/script.h"
+
+TEST(Script, EventsAreReadAndOrderedByTick) {
+    auto events = pc::parse_script(
+        "# a walk\n"
+        "10 key down W   # forward\n"
+        "5 pointer -3 4\n"
+        "5 button right down\n"
+        "12 joystick 1 127\n"
+        "12 joybutton 2 up\n"
+        "20 capture shot.png\n"
+        "30 quit\n");
+    ASSERT_EQ(events.size(), 7u);
+    EXPECT_EQ(events[0].kind, pc::ScriptEvent::Pointer);
+    EXPECT_EQ(events[0].a, -3);
+    EXPECT_EQ(events[1].kind, pc::ScriptEvent::Button);
+    EXPECT_EQ(events[1].a, 1);
+    EXPECT_TRUE(events[1].down);
+    EXPECT_EQ(events[2].kind, pc::ScriptEvent::Key);
+    EXPECT_EQ(events[2].key.code, 0x11);
+    EXPECT_EQ(events[3].b, 127);
+    EXPECT_EQ(events[4].a, 2);
+    EXPECT_FALSE(events[4].down);
+    EXPECT_EQ(events[5].file, "shot.png");
+    EXPECT_EQ(events[6].tick, 30u);
+}
+
+TEST(Script, MalformedLinesNameTheirLine) {
+    const char* bad[] = {
+        "x key down W",  "-1 quit",          "5",
+        "5 key press W", "5 key down Hyper", "5 pointer 1",
+        "5 button up left", "5 joystick 1 70000", "5 joybutton 4 down",
+        "5 dance",       "5 quit now",
+    };
+    for (const char* line : bad) {
+        try {
+            pc::parse_script(std::string("1 quit\n") + line + "\n");
+            ADD_FAILURE() << line;
+        } catch (const pc::ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+        }
+    }
+}
