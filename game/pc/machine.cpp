@@ -16,7 +16,8 @@ Machine::Machine(const Config& config, std::unique_ptr<Host> h)
     : generation(++boots),
       memory(config.memory),
       dos_arena(memory.dos_free_start(), memory.conventional_end(), 16),
-      extended_arena(kExtendedBase, memory.extended_end(), 16),
+      extended_arena(memory.program_data_end(), memory.extended_end(), 16),
+      program_data_top(kExtendedBase),
       root(config.root),
       host(std::move(h)) {
     pm_vectors[kKeyboardIrq] = &bios_keyboard_handler;
@@ -44,6 +45,18 @@ Machine& machine() {
         std::abort();
     }
     return *current;
+}
+
+uint32_t program_data(uint32_t bytes) {
+    auto& m = machine();
+    uint32_t size = (bytes + 15) / 16 * 16;
+    if (bytes == 0 || size > m.memory.program_data_end() - m.program_data_top) {
+        std::fprintf(stderr, "drune: the program's data object is full (%u more bytes)\n", bytes);
+        std::abort();
+    }
+    uint32_t address = m.program_data_top;
+    m.program_data_top += size;
+    return address;
 }
 
 MouseInput& mouse_input() { return machine().mouse; }

@@ -41,6 +41,7 @@ public:
     Memory memory;
     Arena dos_arena;       // conventional memory, 16-byte paragraphs
     Arena extended_arena;  // DPMI linear blocks and the C heap
+    uint32_t program_data_top;
     std::map<uint32_t, uint32_t> linear_handles;  // handle -> address
     uint32_t next_linear_handle = 1;
     std::map<uint32_t, uint32_t> heap_blocks;      // C heap blocks -> size
@@ -91,6 +92,11 @@ void shutdown();
 Machine& machine();
 bool booted();
 uint64_t boot_generation();
+
+// Static storage of the program (its data object): zeroed, 16-byte aligned,
+// at the same address on every run, kept for the life of the machine. A
+// program that outgrows the object is a build fault and stops.
+uint32_t program_data(uint32_t bytes);
 
 // Typed access to records in PC memory.
 inline uint8_t* lin(uint32_t address, uint32_t length = 1) { return machine().memory.bytes(address, length); }

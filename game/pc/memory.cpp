@@ -1,5 +1,6 @@
 #include "memory.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,7 +10,8 @@ Memory::Memory(const MemoryConfig& config)
     : bytes_(kExtendedBase + static_cast<size_t>(config.extended_kib) * 1024, 0),
       window_(&bytes_[kVideoWindow]),
       conventional_end_(config.conventional_kib * 1024),
-      dos_free_start_(config.dos_free_kib * 1024) {
+      dos_free_start_(config.dos_free_kib * 1024),
+      program_data_end_(kExtendedBase + std::min(config.program_data_kib, config.extended_kib) * 1024) {
     if (conventional_end_ > kVideoWindow) conventional_end_ = kVideoWindow;
     if (dos_free_start_ > conventional_end_) dos_free_start_ = conventional_end_;
 }

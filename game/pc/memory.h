@@ -19,6 +19,7 @@ struct MemoryConfig {
     uint32_t conventional_kib = 640;  // top of DOS memory
     uint32_t dos_free_kib = 64;       // where free DOS memory starts (DOS, drivers, extender below)
     uint32_t extended_kib = 32 * 1024;
+    uint32_t program_data_kib = 1024;  // the program image's data object, at the start of extended memory
 };
 
 class Memory {
@@ -29,6 +30,7 @@ public:
     uint32_t conventional_end() const { return conventional_end_; }
     uint32_t dos_free_start() const { return dos_free_start_; }
     uint32_t extended_end() const { return size(); }
+    uint32_t program_data_end() const { return program_data_end_; }
 
     // Host pointer to `len` bytes at linear `addr`. A range may not straddle the
     // video window's edges. Checked builds stop on any address outside memory.
@@ -46,6 +48,7 @@ private:
     uint8_t* window_;
     uint32_t conventional_end_;
     uint32_t dos_free_start_;
+    uint32_t program_data_end_;
 };
 
 [[noreturn]] void memory_fault(uint32_t addr, uint32_t len);

@@ -84,7 +84,8 @@ TEST_F(MachineTest, SmallConventionalMemoryRefusesTheBackBuffer) {
 
 TEST_F(MachineTest, LinearBlocksComeFromExtendedMemory) {
     pc::FreeMemoryInfo info = pc::dpmi_free_memory_info();
-    EXPECT_EQ(info.largest_available, 32u * 1024 * 1024);
+    const uint32_t free_extended = 31u * 1024 * 1024;  // less the program's data object
+    EXPECT_EQ(info.largest_available, free_extended);
     pc::LinearBlock too_big = pc::dpmi_alloc_linear(info.largest_available + 1);
     EXPECT_FALSE(too_big.ok);
     pc::LinearBlock block = pc::dpmi_alloc_linear(info.largest_available - 65536);
@@ -98,7 +99,16 @@ TEST_F(MachineTest, LinearBlocksComeFromExtendedMemory) {
     pc::free(heap);
     EXPECT_TRUE(pc::dpmi_free_linear(block.handle));
     EXPECT_FALSE(pc::dpmi_free_linear(block.handle));
-    EXPECT_EQ(pc::dpmi_free_memory_info().largest_available, 32u * 1024 * 1024);
+    EXPECT_EQ(pc::dpmi_free_memory_info().largest_available, free_extended);
+}
+
+TEST_F(MachineTest, ProgramDataIsStaticZeroedAndRepeatable) {
+    uint32_t a = pc::program_data(100), b = pc::program_data(4);
+    EXPECT_EQ(a, pc::kExtendedBase);
+    EXPECT_EQ(b, a + 112);
+    EXPECT_EQ(*pc::at<uint32_t>(b), 0u);
+    boot(pc::MemoryConfig{});
+    EXPECT_EQ(pc::program_data(8), a);
 }
 
 TEST_F(MachineTest, SoftwareInterruptsReachTheirServices) {

@@ -1,0 +1,22 @@
+// DOS file primitives and whole-file loading.
+#pragma once
+
+#include <cstdint>
+
+// Thin wrappers on the DOS file services; each returns false when the service fails.
+bool file_open_read(const char* path, uint16_t* handle);
+bool file_open_rw(const char* path, uint16_t* handle);
+bool file_create(const char* path, uint16_t* handle);
+bool file_read(uint16_t handle, void* buffer, uint32_t count, uint32_t* bytes_read);
+bool file_write(uint16_t handle, const void* buffer, uint32_t count);
+bool file_close(uint16_t handle);
+// Handle, or -1 when the file cannot be opened; the size in *size.
+int32_t file_open_sized(const char* path, uint32_t* size);
+// Reads a whole file into a buffer of `capacity` bytes; a larger file is refused.
+bool file_read_whole(const char* path, void* buffer, uint32_t capacity);
+
+// Stream routines. Buffers are checked against their capacity: a larger file is not loaded.
+int load_file_into(const char* path, void* buffer, uint32_t capacity);  // 1 or 0
+uint32_t load_file_alloc(const char* path, uint32_t* size = nullptr);     // C heap block or 0
+int file_exists(const char* path);
+char* append_string(char* destination, const char* source);
