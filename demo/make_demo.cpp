@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "program_image.h"
 #include "testdata/bytes.h"
 #include "testdata/galaxy.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     try {
         std::filesystem::create_directories(root / "OLD_ONES");  // saved games need it; the game never creates it
         testdata::write_file(root / "PACS" / "STARS.DAT", testdata::galaxy_file(testdata::demo_galaxy()));
+        testdata::write_file(root / "drune.exe", program_image());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "drune_demo: %s\n", e.what());
         return 1;
