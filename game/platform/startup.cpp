@@ -1,9 +1,213 @@
-#include "pc/clib.h"
-#include "pc/entry.h"
+#include "startup.h"
 
-// The game's start-up comes with the platform layer; until then the program
-// only says so.
-int pc::dos_main(int, char**) {
-    pc::cputs("Kelva Drune: nothing to run yet.\n");
-    return 0;
+#include <cstring>
+#include <string>
+
+#include "file_io.h"
+#include "memory_pool.h"
+#include "pc/clib.h"
+#include "pc/cp866.h"
+#include "pc/dpmi.h"
+#include "pc/entry.h"
+#include "pc/machine.h"
+#include "pc/pump.h"
+
+// Routines of the units that the start-up and the exit path call.
+void key_restore();
+void lowmem_free();
+void cd_stop_audio();
+void cd_unlock_door();
+void AIL_shutdown();
+uint32_t star_count_address();  // star_count, followed by star_table in the game-state block
+
+uint32_t level_buffer;
+uint32_t back_buffer;
+uint32_t sound_bank_buffer;
+uint32_t doubling_table;
+uint32_t sine_table;
+uint32_t palette_picture;
+uint32_t fonts[3];
+uint32_t font_sizes[3];
+char texture_path_buffer[20] = "TEXAS\\TEMPTEX.TEX";
+uint32_t joystick_off;
+uint32_t game_result;
+uint32_t entry_video_mode = 3;
+
+namespace {
+
+constexpr uint32_t kMapNameMax = 10;      // "SPAM\" + name + ".KLV" in 20 bytes
+constexpr uint32_t kTextureNameMax = 9;   // "TEXAS\" + name + ".TEX" in 20 bytes
+constexpr uint32_t kStarFileMax = 4 + 44 * 255;  // the count and at most 255 star systems
+
+const char* const kFontFiles[3] = {"PACS\\f_12X22.PRF", "PACS\\f_7X12.PRF", "PACS\\f_SMALL.PRF"};
+
+void put866(const char* utf8) { pc::cputs(pc::utf8_to_cp866(utf8)); }
+
+// Where the exit path was entered: the whole path, or behind the keyboard restore.
+struct ExitToDos {
+    bool restore_keyboard;
+};
+
+[[noreturn]] void fail(int status) { pc::exit(status); }
+
+// The big heap blocks are needed whole; none of them is optional.
+uint32_t take_heap_block(uint32_t bytes) {
+    uint32_t block = pc::malloc(bytes);
+    if (!block) {
+        pc::printf("\nGet real!!!.  What RAM???\n");
+        fail(1);
+    }
+    return block;
+}
+
+void run_exit_path(bool restore_keyboard) {
+    // The tick touches the interrupt record's DOS block and the video memory:
+    // it must not run while they are given back.
+    pc::timers_stop_all();
+    if (restore_keyboard) key_restore();
+    cd_stop_audio();
+    cd_unlock_door();
+    pc::Regs regs;
+    regs.set_ah(0x00);
+    regs.set_al(static_cast<uint8_t>(entry_video_mode));
+    pc::int386(0x10, regs);
+    pool_release();
+    lowmem_free();
+}
+
+}  // namespace
+
+uint32_t load_required_file(uint32_t* holder, const char* path, int required, uint32_t* size) {
+    *holder = load_file_alloc(path, size);
+    if (!*holder && required) {
+        pc::printf("\nFailed to load file '%s'.\n", path);
+        if (file_exists(path)) pc::printf("Try to free more memory.\n");
+        fail(1);
+    }
+    return *holder;
+}
+
+void ask_joystick_use() {
+    put866("\nВозможно использовать джойстик.\n");
+    put866("Вы собираетесь использовать джойстик?(Y/N)\n");
+    for (;;) {
+        int key = pc::getch();
+        if (key == 'Y' || key == 'y') {
+            joystick_off = 0;
+            break;
+        }
+        if (key == 'N' || key == 'n' || key == '\r') {
+            joystick_off = 1;
+            break;
+        }
+    }
+    put866(joystick_off ? "\nДжойстик отключён \n" : "\nДжойстик включён\n");
+}
+
+int reserve_base_memory() {
+    uint32_t largest = lowmem_largest();
+    if (largest >= BASE_MEMORY_SIZE) {
+        back_buffer = lowmem_alloc(BASE_MEMORY_SIZE);
+        return 0;
+    }
+    pc::printf("\nKelva Drune requires a certain amount of free base ram.\n");
+    pc::printf("You need to free at least another %d bytes.\n", static_cast<int>(BASE_MEMORY_SIZE - largest));
+    pc::printf("Press SPACE to return to your operating system.\n");
+    return 1;
+}
+
+void exit_to_dos() { throw ExitToDos{true}; }
+void exit_to_dos_after_key_restore() { throw ExitToDos{false}; }
+
+int run_game_main(int (*routine)(int, char**), int argc, char** argv) {
+    // A closed window or a spent tick budget ends the game as its own quit would.
+    pc::set_quit_handler([] { exit_to_dos(); });
+    int result;
+    try {
+        result = routine(argc, argv);
+    } catch (const ExitToDos& e) {
+        run_exit_path(e.restore_keyboard);
+        result = static_cast<int>(game_result);
+    } catch (const pc::HostStop&) {
+        run_exit_path(true);
+        result = static_cast<int>(game_result);
+    }
+    pc::set_quit_handler(nullptr);
+    return result;
+}
+
+int pc::dos_main(int argc, char** argv) {
+    char map_path[20] = "MAP.KLV";
+    char sine_path[20] = "PACS\\DUM_SINE.BIN";
+    game_result = 0;
+    joystick_off = 0;
+    back_buffer = 0;
+    std::memset(fonts, 0, sizeof fonts);
+    std::memset(font_sizes, 0, sizeof font_sizes);
+
+    // 1. The paths, from the arguments. Names that do not fit are refused.
+    if (argc > 1 && std::strlen(argv[1]) > kMapNameMax) {
+        pc::printf("\nThe map name '%s' is too long: at most %u characters.\n", argv[1], kMapNameMax);
+        fail(1);
+    }
+    if (argc > 2 && std::strlen(argv[2]) > kTextureNameMax) {
+        pc::printf("\nThe texture set name '%s' is too long: at most %u characters.\n", argv[2], kTextureNameMax);
+        fail(1);
+    }
+    if (argc > 1) append_string(append_string(append_string(map_path, "SPAM\\"), argv[1]), ".KLV");
+    char* texture_end = append_string(texture_path_buffer, "TEXAS\\");
+    append_string(append_string(texture_end, argc > 2 ? argv[2] : "TEMPTEX"), ".TEX");
+
+    // 2. The sine table and the palette picture behind it.
+    sine_table = pc::program_data(SINE_FILE_SIZE);
+    palette_picture = sine_table + PALETTE_PICTURE_OFFSET;
+    if (!load_file_into(sine_path, pc::lin(sine_table, SINE_FILE_SIZE), SINE_FILE_SIZE)) {
+        pc::printf("\n'%s' not found.\n", sine_path);
+        fail(1);
+    }
+
+    // 3.
+    sound_bank_buffer = take_heap_block(SOUND_BANK_BUFFER_SIZE);
+
+    // 4. The galaxy, when there is one; without it the star-map editor opens first.
+    const char* stars = "PACS\\STARS.DAT";
+    if (file_exists(stars) && !load_file_into(stars, pc::lin(star_count_address(), kStarFileMax), kStarFileMax))
+        pc::printf("\nThe galaxy file %s is too large and was not loaded.\n", stars);
+
+    // 5.
+    for (int i = 0; i < 3; ++i) load_required_file(&fonts[i], kFontFiles[i], 1, &font_sizes[i]);
+
+    // 6.
+    doubling_table = take_heap_block(DOUBLING_TABLE_BLOCK_SIZE);
+    level_buffer = take_heap_block(LEVEL_BUFFER_SIZE);
+
+    // 7. A map larger than the level buffer cannot be loaded either.
+    if (!file_exists(map_path) || !load_file_into(map_path, pc::lin(level_buffer, LEVEL_BUFFER_SIZE), LEVEL_BUFFER_SIZE)) {
+        pc::printf("\nMap file %s not found.\n", map_path);
+        fail(1);
+    }
+
+    // 8.
+    if (pool_init() == 0) {
+        pc::printf("\nMemory allocation failure.\n");
+        fail(1);
+    }
+
+    // 9.-11.
+    int result = run_game_main(&game_main, argc, argv);
+    AIL_shutdown();
+    if (result == 1) {
+        pc::printf("\nKelva Drune requires a mouse driver.\n");
+        pc::printf("Please refer to your computer's documentation to install one.\n");
+    } else if (result == 2) {
+        pc::printf("\nKelva Drune requires a driver for SVGA of version 1.2 or greater.\n");
+        pc::printf("Please refer to your graphic card's documentation to install one.\n");
+    } else {
+        put866("\nСпасибо за игру в Kelva Drune. \n");
+    }
+
+    // 12. The actor store lives only for the run.
+    int status = result == 1 || result == 2 ? result : 0;
+    if (file_exists("MONSDATA.TMP") && pc::remove("MONSDATA.TMP") != 0 && status == 0) status = 1;
+    return status;
 }

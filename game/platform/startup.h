@@ -12,16 +12,36 @@ extern uint32_t doubling_table;      // 262,400 bytes from the C heap (rounded u
 extern uint32_t sine_table;          // 17,216 bytes of static storage: the table, then palette_picture
 extern uint32_t palette_picture;     // sine_table + 16,388
 extern uint32_t fonts[3];            // f_12X22, f_7X12, f_SMALL from the C heap
+extern uint32_t font_sizes[3];       // their file sizes: glyph lookups stay inside these
 extern char texture_path_buffer[20]; // "TEXAS\TEMPTEX.TEX" or "TEXAS\<name>.TEX"
 extern uint32_t joystick_off;        // 1: do not use the joystick
 
+inline constexpr uint32_t LEVEL_BUFFER_SIZE = 250000;
+inline constexpr uint32_t SOUND_BANK_BUFFER_SIZE = 424852;
+inline constexpr uint32_t DOUBLING_TABLE_BLOCK_SIZE = 262400;
+inline constexpr uint32_t SINE_FILE_SIZE = 17216;  // the table's 16,388 bytes and the palette picture
+inline constexpr uint32_t PALETTE_PICTURE_OFFSET = 16388;
+inline constexpr uint32_t BASE_MEMORY_SIZE = 0x4C100;  // back buffer and the room for the shade table
+
 // The game main routine's result code, kept current during its start-up.
 extern uint32_t game_result;
+// The BIOS video mode game_main reads on entry; the exit path sets it again.
+extern uint32_t entry_video_mode;
 
-uint32_t load_required_file(uint32_t* holder, const char* path, int required);
+// `size` (optional) receives the file's size.
+uint32_t load_required_file(uint32_t* holder, const char* path, int required, uint32_t* size = nullptr);
 void ask_joystick_use();
 int reserve_base_memory();
-// Leaves the game from any depth back to main, with the current result code.
+// Leaves the game from any depth back to main, with the current result code,
+// through the whole exit path.
 [[noreturn]] void exit_to_dos();
+// The same, entered behind the keyboard restore: for failures before the
+// keyboard is hooked.
+[[noreturn]] void exit_to_dos_after_key_restore();
 
 int game_main(int argc, char** argv);
+
+// Runs `routine` in the place of game_main: whatever leaves it through the
+// exit path (exit_to_dos, a host's request to end) comes back here as the
+// current result code. main calls it with game_main.
+int run_game_main(int (*routine)(int, char**), int argc, char** argv);
