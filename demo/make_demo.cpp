@@ -6,7 +6,9 @@
 
 #include "program_image.h"
 #include "testdata/bytes.h"
+#include "testdata/font.h"
 #include "testdata/galaxy.h"
+#include "testdata/sine_file.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -18,6 +20,11 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(root / "OLD_ONES");  // saved games need it; the game never creates it
         testdata::write_file(root / "PACS" / "STARS.DAT", testdata::galaxy_file(testdata::demo_galaxy()));
         testdata::write_file(root / "drune.exe", program_image());
+        testdata::write_file(root / "PACS" / "DUM_SINE.BIN", testdata::sine_file());
+        for (auto font : {testdata::GameFont::Large12x22, testdata::GameFont::Medium7x12, testdata::GameFont::Small})
+            testdata::write_file(root / "PACS" / testdata::game_font_name(font), testdata::game_font(font));
+        // Stands in for the first level until the level maps are written.
+        testdata::write_file(root / "MAP.KLV", std::vector<uint8_t>(1024, 0));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "drune_demo: %s\n", e.what());
         return 1;

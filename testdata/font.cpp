@@ -1,0 +1,133 @@
+#include "font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#include "bytes.h"
+
+namespace testdata {
+
+namespace {
+
+// Unicode of the cp866 codes 80h-FFh (the Cyrillic letters and the box drawing).
+constexpr char16_t kCp866High[128] = {
+    u'А', u'Б', u'В', u'Г', u'Д', u'Е', u'Ж', u'З', u'И', u'Й', u'К', u'Л', u'М', u'Н', u'О', u'П',
+    u'Р', u'С', u'Т', u'У', u'Ф', u'Х', u'Ц', u'Ч', u'Ш', u'Щ', u'Ъ', u'Ы', u'Ь', u'Э', u'Ю', u'Я',
+    u'а', u'б', u'в', u'г', u'д', u'е', u'ж', u'з', u'и', u'й', u'к', u'л', u'м', u'н', u'о', u'п',
+    u'░', u'▒', u'▓', u'│', u'┤', u'╡', u'╢', u'╖', u'╕', u'╣', u'║', u'╗', u'╝', u'╜', u'╛', u'┐',
+    u'└', u'┴', u'┬', u'├', u'─', u'┼', u'╞', u'╟', u'╚', u'╔', u'╩', u'╦', u'╠', u'═', u'╬', u'╧',
+    u'╨', u'╤', u'╥', u'╙', u'╘', u'╒', u'╓', u'╫', u'╪', u'┘', u'┌', u'█', u'▄', u'▌', u'▐', u'▀',
+    u'р', u'с', u'т', u'у', u'ф', u'х', u'ц', u'ч', u'ш', u'щ', u'ъ', u'ы', u'ь', u'э', u'ю', u'я',
+    u'Ё', u'ё', u'Є', u'є', u'Ї', u'ї', u'Ў', u'ў', u'°', u'∙', u'·', u'√', u'№', u'¤', u'■', u'\u00A0',
+};
+
+struct FontLook {
+    const char* name;
+    uint16_t height;
+    uint32_t pixel_size;
+    bool bold;
+};
+
+FontLook look(GameFont font) {
+    switch (font) {
+    case GameFont::Large12x22: return {"f_12X22.PRF", 22, 17, true};
+    case GameFont::Medium7x12: return {"f_7X12.PRF", 12, 10, false};
+    case GameFont::Small: return {"f_SMALL.PRF", 9, 8, false};
+    }
+    throw std::logic_error("unknown font");
+}
+
+struct Library {
+    FT_Library lib = nullptr;
+    Library() {
+        if (FT_Init_FreeType(&lib)) throw std::runtime_error("FreeType does not start");
+    }
+    ~Library() { FT_Done_FreeType(lib); }
+};
+
+struct Face {
+    FT_Face face = nullptr;
+    Face(FT_Library lib, const std::filesystem::path& path) {
+        if (FT_New_Face(lib, path.c_str(), 0, &face))
+            throw std::runtime_error("cannot read the font " + path.string() + " (package fonts-dejavu-core)");
+    }
+    ~Face() { FT_Done_Face(face); }
+};
+
+// One glyph in a cell of `height` rows, on the face's baseline, monochrome.
+Glyph render(FT_Face face, char32_t c, uint16_t height, int ascent) {
+    Glyph g;
+    // Grey rendering with light hinting, cut at a third of full coverage, keeps
+    // thin strokes that monochrome hinting drops at small sizes.
+    if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT)) {
+        g.width = static_cast<uint16_t>(height / 3);
+        g.pixels.assign(size_t(g.width) * height, 0);
+        return g;
+    }
+    FT_GlyphSlot slot = face->glyph;
+    int advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    // The drawing adds one column of spacing after every glyph.
+    // Narrow glyphs keep their whole stroke even where it reaches into that column.
+    const FT_Bitmap& bm = slot->bitmap;
+    int left = std::max(0, slot->bitmap_left);
+    int width = std::max({1, advance - 1, bm.width ? left + static_cast<int>(bm.width) : 0});
+    g.width = static_cast<uint16_t>(width);
+    g.pixels.assign(size_t(width) * height, 0);
+    for (unsigned row = 0; row < bm.rows; ++row) {
+        int y = ascent - slot->bitmap_top + static_cast<int>(row);
+        if (y < 0 || y >= height) continue;
+        for (unsigned col = 0; col < bm.width; ++col) {
+            int x = left + static_cast<int>(col);
+            if (x < 0 || x >= width) continue;
+            const uint8_t* line = bm.buffer + static_cast<long>(row) * bm.pitch;
+            if (line[col] >= 96) g.pixels[size_t(y) * width + x] = 1;
+        }
+    }
+    return g;
+}
+
+}  // namespace
+
+std::vector<uint8_t> font_file(uint16_t height, const std::vector<Glyph>& glyphs) {
+    std::vector<uint8_t> out;
+    put16(out, height);
+    uint32_t offset = 2 + 4 * static_cast<uint32_t>(glyphs.size());
+    for (const Glyph& g : glyphs) {
+        if (g.pixels.size() != size_t(g.width) * height) throw std::invalid_argument("glyph of the wrong size");
+        if (offset > 0xFFFF) throw std::length_error("font bitmaps past 64 KiB");
+        put16(out, offset);
+        put16(out, g.width);
+        offset += static_cast<uint32_t>(g.pixels.size());
+    }
+    for (const Glyph& g : glyphs) out.insert(out.end(), g.pixels.begin(), g.pixels.end());
+    return out;
+}
+
+std::filesystem::path free_font_path(bool bold) {
+    return std::filesystem::path("/usr/share/fonts/truetype/dejavu") / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+}
+
+const char* game_font_name(GameFont font) { return look(font).name; }
+
+std::vector<uint8_t> game_font(GameFont font) {
+    FontLook l = look(font);
+    Library lib;
+    Face face(lib.lib, free_font_path(l.bold));
+    if (FT_Set_Pixel_Sizes(face.face, 0, l.pixel_size)) throw std::runtime_error("cannot size the font");
+    int ascent = static_cast<int>((face.face->size->metrics.ascender + 63) >> 6);
+    int descent = static_cast<int>((-face.face->size->metrics.descender + 63) >> 6);
+    // Centre the face's lines in the cell.
+    ascent += (l.height - (ascent + descent)) / 2;
+    std::vector<Glyph> glyphs;
+    for (int code = 0x20; code <= 0xFF; ++code) {
+        char32_t c = code < 0x80 ? char32_t(code) : char32_t(kCp866High[code - 0x80]);
+        glyphs.push_back(render(face.face, c, l.height, ascent));
+    }
+    return font_file(l.height, glyphs);
+}
+
+}  // namespace testdata
