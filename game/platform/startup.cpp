@@ -193,8 +193,12 @@ int pc::dos_main(int argc, char** argv) {
         fail(1);
     }
 
-    // 9.-11.
-    int result = run_game_main(&game_main, argc, argv);
+    // 9.
+    return finish_game(run_game_main(&game_main, argc, argv));
+}
+
+int finish_game(int result) {
+    // 10.-11.
     AIL_shutdown();
     if (result == 1) {
         pc::printf("\nKelva Drune requires a mouse driver.\n");

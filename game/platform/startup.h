@@ -45,3 +45,7 @@ int game_main(int argc, char** argv);
 // exit path (exit_to_dos, a host's request to end) comes back here as the
 // current result code. main calls it with game_main.
 int run_game_main(int (*routine)(int, char**), int argc, char** argv);
+// The end of main behind the game: shuts the sound kit down, prints the
+// result code's message, deletes the actor store. Returns the process status:
+// 1 or 2 for those result codes, else 0 (1 when the actor store stays).
+int finish_game(int result);
