@@ -145,7 +145,7 @@ int pc::dos_main(int argc, char** argv) {
     std::memset(fonts, 0, sizeof fonts);
     std::memset(font_sizes, 0, sizeof font_sizes);
 
-    // 1. The paths, from the arguments. Names that do not fit are refused.
+    // Names that do not fit the path buffers are refused rather than cut.
     if (argc > 1 && std::strlen(argv[1]) > kMapNameMax) {
         pc::printf("\nThe map name '%s' is too long: at most %u characters.\n", argv[1], kMapNameMax);
         fail(1);
@@ -158,7 +158,6 @@ int pc::dos_main(int argc, char** argv) {
     char* texture_end = append_string(texture_path_buffer, "TEXAS\\");
     append_string(append_string(texture_end, argc > 2 ? argv[2] : "TEMPTEX"), ".TEX");
 
-    // 2. The sine table and the palette picture behind it.
     sine_table = pc::program_data(SINE_FILE_SIZE);
     palette_picture = sine_table + PALETTE_PICTURE_OFFSET;
     if (!load_file_into(sine_path, pc::lin(sine_table, SINE_FILE_SIZE), SINE_FILE_SIZE)) {
@@ -166,39 +165,33 @@ int pc::dos_main(int argc, char** argv) {
         fail(1);
     }
 
-    // 3.
     sound_bank_buffer = take_heap_block(SOUND_BANK_BUFFER_SIZE);
 
-    // 4. The galaxy, when there is one; without it the star-map editor opens first.
+    // Without a galaxy the star table stays empty and the star-map editor opens first.
     const char* stars = "PACS\\STARS.DAT";
     if (file_exists(stars) && !load_file_into(stars, pc::lin(star_count_address(), kStarFileMax), kStarFileMax))
         pc::printf("\nThe galaxy file %s is too large and was not loaded.\n", stars);
 
-    // 5.
     for (int i = 0; i < 3; ++i) load_required_file(&fonts[i], kFontFiles[i], 1, &font_sizes[i]);
 
-    // 6.
     doubling_table = take_heap_block(DOUBLING_TABLE_BLOCK_SIZE);
     level_buffer = take_heap_block(LEVEL_BUFFER_SIZE);
 
-    // 7. A map larger than the level buffer cannot be loaded either.
+    // A map larger than the level buffer cannot be loaded either.
     if (!file_exists(map_path) || !load_file_into(map_path, pc::lin(level_buffer, LEVEL_BUFFER_SIZE), LEVEL_BUFFER_SIZE)) {
         pc::printf("\nMap file %s not found.\n", map_path);
         fail(1);
     }
 
-    // 8.
     if (pool_init() == 0) {
         pc::printf("\nMemory allocation failure.\n");
         fail(1);
     }
 
-    // 9.
     return finish_game(run_game_main(&game_main, argc, argv));
 }
 
 int finish_game(int result) {
-    // 10.-11.
     AIL_shutdown();
     if (result == 1) {
         pc::printf("\nKelva Drune requires a mouse driver.\n");
@@ -210,7 +203,7 @@ int finish_game(int result) {
         put866("\nСпасибо за игру в Kelva Drune. \n");
     }
 
-    // 12. The actor store lives only for the run.
+    // The actor store lives only for the run.
     int status = result == 1 || result == 2 ? result : 0;
     if (file_exists("MONSDATA.TMP") && pc::remove("MONSDATA.TMP") != 0 && status == 0) status = 1;
     return status;
