@@ -1,6 +1,7 @@
 // The memory pool of movable blocks reached through handles, and DOS memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr int POOL_ENTRY_COUNT = 64;
@@ -11,6 +12,7 @@ struct PoolEntry {
     uint32_t size;     // bits 0-29 size, bit 31 freed, bit 30 purgeable
 };
 static_assert(sizeof(PoolEntry) == 8);
+static_assert(offsetof(PoolEntry, size) == 4);
 
 inline constexpr uint32_t POOL_FREED = 0x80000000u;
 inline constexpr uint32_t POOL_PURGEABLE = 0x40000000u;
@@ -26,6 +28,7 @@ struct PoolState {
     uint32_t extender_handle;
     uint32_t last_result;
 };
+static_assert(sizeof(PoolState) == 24);
 
 // The table of 64 entries and the pool's state, in the program's data.
 uint32_t pool_handles_address();  // linear address of POOL_HANDLES
