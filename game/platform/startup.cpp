@@ -12,7 +12,8 @@
 #include "pc/machine.h"
 #include "pc/pump.h"
 
-// Routines of the units that the start-up and the exit path call.
+// Routines of other units that the start-up and the exit path call, declared
+// here until those units bring their headers (stand-ins: standins.cpp).
 void key_restore();
 void lowmem_free();
 void cd_stop_audio();
