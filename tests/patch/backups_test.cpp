@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "backups.h"
+#include "game_program_fixture.h"
+#include "temp_folder.h"
+#include "testdata/galaxy.h"
+
+using namespace patch;
+
+namespace {
+
+std::vector<uint8_t> galaxy() {
+    return testdata::galaxy_file(testdata::demo_galaxy());
+}
+
+const std::vector<uint8_t> kBank = {8, 0, 0, 0, 2, 0, 1, 0, 1, 0x25};
+
+void game_directory(const TempFolder& dir) {
+    dir.write("drune.exe", fixture::game_program_image());
+    dir.write("PACS/STARS.DAT", galaxy());
+    dir.write("PACS/SPELSTUF.BIF", kBank);
+}
+
+}  // namespace
+
+TEST(Backups, FirstStartMakesEveryBackupAndTheSecondChangesNothing) {
+    TempFolder dir;
+    game_directory(dir);
+    MakeBackups(dir.path());
+    for (const char* name : {"PACS/spelstuf.BAK", "drune.BAK", "PACS/stars.BAK", "_BACKUP/spelstuf.bak",
+                             "_BACKUP/stars.bak", "_BACKUP/drune.bak"})
+        EXPECT_TRUE(dir.exists(name)) << name;
+    // Found without regard to case: no second copy under another name.
+    EXPECT_FALSE(dir.exists("PACS/stars.dat"));
+    EXPECT_EQ(dir.read("drune.BAK"), fixture::game_program_image());
+    EXPECT_EQ(dir.read("_BACKUP/stars.bak"), galaxy());
+
+    dir.write("PACS/SPELSTUF.BIF", {1, 2, 3});
+    dir.write("drune.exe", {4, 5});
+    MakeBackups(dir.path());
+    EXPECT_EQ(dir.read("PACS/spelstuf.BAK"), kBank);
+    EXPECT_EQ(dir.read("_BACKUP/spelstuf.bak"), kBank);
+    EXPECT_EQ(dir.read("drune.BAK"), fixture::game_program_image());
+}
+
+TEST(Backups, MissingSourcesMakeNoBackup) {
+    TempFolder dir;
+    MakeBackups(dir.path());
+    EXPECT_TRUE(dir.exists("_BACKUP"));
+    EXPECT_FALSE(dir.exists("drune.BAK"));
+    EXPECT_FALSE(dir.exists("_BACKUP/stars.bak"));
+}
+
+TEST(Backups, IconBankRestoredFromEitherBackup) {
+    TempFolder dir;
+    game_directory(dir);
+    MakeBackups(dir.path());
+    dir.write("PACS/SPELSTUF.BIF", {9});
+    EXPECT_TRUE(RestoreSpellIconBank(dir.path()));
+    EXPECT_EQ(dir.read("PACS/SPELSTUF.BIF"), kBank);
+
+    std::filesystem::remove(dir / "PACS/spelstuf.BAK");
+    dir.write("PACS/SPELSTUF.BIF", {9});
+    EXPECT_TRUE(RestoreSpellIconBank(dir.path()));
+    EXPECT_EQ(dir.read("PACS/SPELSTUF.BIF"), kBank);
+
+    std::filesystem::remove(dir / "_BACKUP/spelstuf.bak");
+    dir.write("PACS/SPELSTUF.BIF", {9});
+    EXPECT_FALSE(RestoreSpellIconBank(dir.path()));
+    EXPECT_EQ(dir.read("PACS/SPELSTUF.BIF"), std::vector<uint8_t>{9});
+}
+
+TEST(Backups, GalaxyPatchedByTheToolIsRestored) {
+    TempFolder dir;
+    game_directory(dir);
+    MakeBackups(dir.path());
+    auto patched = galaxy();
+    patched[4 + 44 * 40 + 20] = 255;  // a cut hyperlink
+    patched[4 + 44 * 3 + 13] = 15;    // a raised strength
+    dir.write("PACS/STARS.DAT", patched);
+    EXPECT_TRUE(RestoreStarsFile(dir.path()));
+    EXPECT_EQ(dir.read("PACS/STARS.DAT"), galaxy());
+}
+
+TEST(Backups, MissingGalaxyComesBackFromTheToolsFolder) {
+    TempFolder dir;
+    game_directory(dir);
+    MakeBackups(dir.path());
+    std::filesystem::remove(dir / "PACS/stars.BAK");
+    std::filesystem::remove(dir / "PACS/STARS.DAT");
+    EXPECT_TRUE(RestoreStarsFile(dir.path()));
+    EXPECT_EQ(dir.read("PACS/stars.dat"), galaxy());  // made under the name the tool writes
+}
+
+TEST(Backups, GalaxySavedByTheGamesEditorIsNotReplacedByAnOlderOne) {
+    TempFolder dir;
+    game_directory(dir);
+    MakeBackups(dir.path());
+    // The editor moves a system and saves: the old galaxy becomes stars.BAK.
+    auto newer = galaxy();
+    newer[4 + 44 * 7 + 0] ^= 0x10;
+    dir.write("PACS/stars.BAK", galaxy());
+    dir.write("PACS/STARS.DAT", newer);
+    EXPECT_FALSE(RestoreStarsFile(dir.path()));
+    EXPECT_EQ(dir.read("PACS/STARS.DAT"), newer);
+}
+
+TEST(Backups, GalaxyWithoutAnyBackupIsReportedAndKept) {
+    TempFolder dir;
+    dir.write("PACS/STARS.DAT", galaxy());
+    EXPECT_FALSE(RestoreStarsFile(dir.path()));
+    EXPECT_EQ(dir.read("PACS/STARS.DAT"), galaxy());
+    TempFolder empty;
+    EXPECT_TRUE(RestoreStarsFile(empty.path()));  // nothing to restore
+    EXPECT_TRUE(RestoreSpellIconBank(empty.path()));
+}
