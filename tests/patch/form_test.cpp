@@ -234,3 +234,27 @@ TEST_F(PatchForm, FolderThatTakesNoNewFileIsReportedBeforeAnyWrite) {
     EXPECT_EQ(dir.read("drune.exe"), original);
     EXPECT_FALSE(dir.exists("report.txt"));
 }
+
+// Pictures of the form for a person to look at:
+//   KD_PATCH_SHOTS=<folder> QT_QPA_PLATFORM=xcb xvfb-run patch_tests --gtest_filter='*Screenshots*'
+TEST_F(PatchForm, Screenshots) {
+    QByteArray folder = qgetenv("KD_PATCH_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "KD_PATCH_SHOTS not set";
+    dir.write("drune.exe", fixture::game_program_image());
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->grab().save(folder + "/kd_patch_ru.png");
+    QTest::keyClick(form->TrackBar1, Qt::Key_End);
+    QTest::keyClick(form->TrackBar2, Qt::Key_Right);
+    QTest::keyClick(form->TrackBar3, Qt::Key_End);
+    form->grab().save(folder + "/kd_patch_ru_degraded.png");
+    form->ComboBox1->setCurrentIndex(1);
+    form->grab().save(folder + "/kd_patch_en_degraded.png");
+    QTest::keyClick(form->TrackBar1, Qt::Key_Home);
+    QTest::keyClick(form->TrackBar2, Qt::Key_Home);
+    QTest::keyClick(form->TrackBar3, Qt::Key_Home);
+    form->grab().save(folder + "/kd_patch_en.png");
+    std::filesystem::remove(dir / "drune.exe");
+    form->ComboBox1->setCurrentIndex(0);
+    form->grab().save(folder + "/kd_patch_ru_missing.png");
+}

@@ -121,11 +121,11 @@ TDrunePatch1Form::TDrunePatch1Form(const std::filesystem::path& folder, QWidget*
     Memo2->hide();
 
     BitBtn1 = new vcl::TBitBtn(this);
-    BitBtn1->setGeometry(8, 508, 200, 38);
+    BitBtn1->setGeometry(8, 508, 248, 38);
     BitBtn1->SetGlyph(Picture("glyph_patch"));
     vcl::SetFontStyle(BitBtn1, Qt::red, true);
     BitBtn2 = new vcl::TBitBtn(this);
-    BitBtn2->setGeometry(216, 508, 200, 38);
+    BitBtn2->setGeometry(264, 508, 248, 38);
     vcl::SetFontStyle(BitBtn2, QColor(0, 128, 0), true);
 
     ComboBox1 = new QComboBox(this);
@@ -196,6 +196,7 @@ void TDrunePatch1Form::RewriteMemo1() {
                  HealthParagraph(model_.degradation, model_.psionics, model_.health, lang) + " " +
                  VerdictText(DifficultyTotal(model_), model_.health, lang)));
     if (model_.SlotAbility[1] != 1) Memo1->Add(q(AbilityOneWarning(lang)));
+    Memo1->moveCursor(QTextCursor::Start);
 }
 
 void TDrunePatch1Form::DisableActions(const char* caption) {

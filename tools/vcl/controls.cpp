@@ -107,9 +107,12 @@ void SetFontStyle(QWidget* widget, const QColor& colour, bool bold, int pixelSiz
     font.setBold(bold);
     if (pixelSize > 0) font.setPixelSize(pixelSize);
     widget->setFont(font);
+    // A disabled control keeps the platform's grey.
     QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
-    p.setColor(QPalette::ButtonText, colour);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::WindowText, colour);
+        p.setColor(group, QPalette::ButtonText, colour);
+    }
     widget->setPalette(p);
 }
 

@@ -168,6 +168,17 @@ QImage strip() {
     p.setPen(Qt::NoPen);
     p.setBrush(planet);
     p.drawEllipse(QPointF(560, 110), 90, 90);
+    // Beside the start health and the start energy written over the strip.
+    QPainterPath heart;
+    heart.moveTo(24, 48);
+    heart.cubicTo(8, 38, 12, 26, 24, 34);
+    heart.cubicTo(36, 26, 40, 38, 24, 48);
+    p.setBrush(QColor(220, 30, 40));
+    p.setPen(QPen(QColor(255, 150, 150), 1));
+    p.drawPath(heart);
+    p.setBrush(QColor(255, 220, 40));
+    p.setPen(QPen(QColor(255, 255, 180), 1));
+    p.drawPolygon(QPolygonF({{138, 28}, {128, 41}, {134, 41}, {130, 52}, {143, 37}, {136, 37}}));
     return img;
 }
 
