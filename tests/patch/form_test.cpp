@@ -203,6 +203,8 @@ TEST_F(PatchForm, ReadOnlyGameProgramIsLeftAloneUntilPatched) {
     click(form->BitBtn1);
     EXPECT_EQ(last_box(), QString::fromUtf8("ВЫПОЛНЕНО УСПЕШНО"));
     EXPECT_EQ(fixture::u16_at(dir.read("drune.exe"), 0x704D4), 200u);
+    EXPECT_NE(std::filesystem::status(dir / "drune.exe").permissions() & std::filesystem::perms::owner_write,
+              std::filesystem::perms::none);
 }
 
 TEST_F(PatchForm, RestoreNamesTheFilesItCouldNotRestore) {

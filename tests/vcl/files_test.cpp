@@ -85,6 +85,11 @@ TEST_F(Folder, ReplaceLeavesTheOldFileWholeOnFailure) {
     fs::create_directory(dir / "f.tmp~");  // the temporary cannot be made
     EXPECT_THROW(ReplaceFileBytes(dir / "f", {'n'}), EInOutError);
     EXPECT_EQ(read(dir / "f"), "old");
+    fs::remove(dir / "f.tmp~");
+    fs::permissions(dir / "f", fs::perms::owner_read | fs::perms::group_read);
+    ReplaceFileBytes(dir / "f", {'n'});
+    EXPECT_EQ(read(dir / "f"), "n");
+    EXPECT_EQ(fs::status(dir / "f").permissions(), fs::perms::owner_read | fs::perms::group_read);
 }
 
 TEST_F(Folder, AttributesAndFolders) {

@@ -104,6 +104,30 @@ TEST(Forms, ExceptionsLeavingHandlersAreShownNotPropagated) {
     EXPECT_EQ(form.activations, 1);  // no activation after an error box
 }
 
+TEST(Forms, ExceptionsEscapingAnEventAreShownByTheApplication) {
+    Recorder boxes;
+    struct Failing : QObject {
+        bool event(QEvent*) override { throw std::runtime_error("event failed"); }
+    } failing;
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&failing, &event));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "event failed");
+}
+
+TEST(Controls, TimerCallsOnTimerWhileEnabled) {
+    TTimer timer;
+    int calls = 0;
+    timer.OnTimer = [&] {
+        if (++calls == 3) timer.SetEnabled(false);
+    };
+    timer.SetInterval(1);
+    timer.SetEnabled(true);
+    EXPECT_TRUE(timer.Enabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.Enabled(); }));
+    EXPECT_EQ(calls, 3);
+}
+
 TEST(Controls, TrackBarChangesOnlyWhenThePositionChanges) {
     TTrackBar bar(0, 3);
     int changes = 0;

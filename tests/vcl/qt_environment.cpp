@@ -2,7 +2,7 @@
 // unless another one is asked for (screenshots under Xvfb).
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include "vcl/application.h"
 #include <memory>
 
 namespace {
@@ -11,7 +11,7 @@ class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
+        app_ = std::make_unique<vcl::Application>(argc_, argv_);
     }
     void TearDown() override { app_.reset(); }
 
@@ -19,7 +19,7 @@ private:
     int argc_ = 1;
     char name_[16] = "vcl_tests";
     char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
+    std::unique_ptr<vcl::Application> app_;
 };
 
 const auto* const registered = ::testing::AddGlobalTestEnvironment(new QtEnvironment);

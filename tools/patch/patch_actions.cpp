@@ -25,8 +25,8 @@ PatchFile load_game_program(const fs::path& folder) {
 
 void save_game_program(const fs::path& folder, const PatchFile& f) {
     fs::path path = game_path(folder);
-    vcl::SetNormalAttributes(path);
     vcl::ReplaceFileBytes(path, f.Bytes());
+    vcl::SetNormalAttributes(path);
 }
 
 }  // namespace

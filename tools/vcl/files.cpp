@@ -111,6 +111,9 @@ void ReplaceFileBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
         throw;
     }
     std::error_code ec;
+    // The new file takes the old one's permissions (a read-only one stays so).
+    if (fs::exists(path, ec)) fs::permissions(temp, fs::status(path, ec).permissions(), ec);
+    ec.clear();
     fs::rename(temp, path, ec);
     if (ec) {
         fs::remove(temp, ec);

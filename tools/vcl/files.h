@@ -52,7 +52,8 @@ private:
 // Reads a whole file; throws EInOutError.
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
 // Writes a whole file through a temporary file renamed over the target, so a
-// failure leaves the old file whole; throws EInOutError.
+// failure leaves the old file whole; the new file keeps the old one's
+// permissions. Throws EInOutError.
 void ReplaceFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 bool FileExists(const std::filesystem::path& path);
