@@ -237,6 +237,20 @@ TEST_F(PatchForm, FolderThatTakesNoNewFileIsReportedBeforeAnyWrite) {
     EXPECT_FALSE(dir.exists("report.txt"));
 }
 
+TEST_F(PatchForm, FailingReportIsShownInTheErrorBoxAndNoSuccessFollows) {
+    dir.write("drune.exe", fixture::game_program_image());
+    open();
+    std::filesystem::create_directory(dir / "report.txt.tmp~");
+    QTest::keyClick(form->TrackBar1, Qt::Key_End);
+    click(form->BitBtn1);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].kind, vcl::MsgKind::Error);
+    EXPECT_TRUE(last_box().contains("report.txt"));
+    // The game program was written whole before the report failed.
+    EXPECT_EQ(fixture::i32_at(dir.read("drune.exe"), 0x31E50), 150);
+    EXPECT_TRUE(SitesRecognised(dir.read("drune.exe")));
+}
+
 // Pictures of the form for a person to look at:
 //   KD_PATCH_SHOTS=<folder> QT_QPA_PLATFORM=xcb xvfb-run patch_tests --gtest_filter='*Screenshots*'
 TEST_F(PatchForm, Screenshots) {
@@ -245,18 +259,23 @@ TEST_F(PatchForm, Screenshots) {
     dir.write("drune.exe", fixture::game_program_image());
     open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QCoreApplication::processEvents();
     form->grab().save(folder + "/kd_patch_ru.png");
     QTest::keyClick(form->TrackBar1, Qt::Key_End);
     QTest::keyClick(form->TrackBar2, Qt::Key_Right);
     QTest::keyClick(form->TrackBar3, Qt::Key_End);
+    QCoreApplication::processEvents();
     form->grab().save(folder + "/kd_patch_ru_degraded.png");
     form->ComboBox1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
     form->grab().save(folder + "/kd_patch_en_degraded.png");
     QTest::keyClick(form->TrackBar1, Qt::Key_Home);
     QTest::keyClick(form->TrackBar2, Qt::Key_Home);
     QTest::keyClick(form->TrackBar3, Qt::Key_Home);
+    QCoreApplication::processEvents();
     form->grab().save(folder + "/kd_patch_en.png");
     std::filesystem::remove(dir / "drune.exe");
     form->ComboBox1->setCurrentIndex(0);
+    QCoreApplication::processEvents();
     form->grab().save(folder + "/kd_patch_ru_missing.png");
 }

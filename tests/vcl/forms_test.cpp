@@ -101,7 +101,7 @@ TEST(Forms, ExceptionsLeavingHandlersAreShownNotPropagated) {
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], "I/O error 103");
-    EXPECT_EQ(form.activations, 1);  // no activation after an error box
+    EXPECT_EQ(form.activations, 2);  // the box closed: the form is activated again
 }
 
 TEST(Forms, ExceptionsEscapingAnEventAreShownByTheApplication) {

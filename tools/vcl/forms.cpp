@@ -7,8 +7,9 @@
 namespace vcl {
 
 void Activatable::Activate() {
-    // A box shown by the handler itself closes inside it; that is not a new
-    // activation.
+    // A box shown by the handler itself, or for its failure, closes inside
+    // it; that is not a new activation (else a failing check would bring its
+    // box back without end).
     if (activating_) return;
     activating_ = true;
     try {

@@ -43,9 +43,7 @@ void MessageBox(QWidget* owner, const QString& text, MsgKind kind) {
 }
 
 void ShowException(QWidget* owner, const std::exception& error) {
-    // No activation after the error box: a handler that fails again would
-    // bring the box back without end.
-    current()->Show(owner, QString::fromUtf8(error.what()), MsgKind::Error);
+    MessageBox(owner, QString::fromUtf8(error.what()), MsgKind::Error);
 }
 
 }  // namespace vcl

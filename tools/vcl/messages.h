@@ -23,8 +23,9 @@ MessageService* SetMessageService(MessageService* service);
 // Shows a box with an OK button. When it closes, the form it was opened from
 // runs its activation handler again.
 void MessageBox(QWidget* owner, const QString& text, MsgKind kind = MsgKind::Information);
-// The error box for an exception that left an event handler; the form does
-// not run its activation handler after it.
+// The error box for an exception that left an event handler. Like any box it
+// activates the form again when it closes, except when the activation
+// handler itself failed (see Activatable::Activate).
 void ShowException(QWidget* owner, const std::exception& error);
 
 // Wraps an event handler so that no exception leaves it: each is shown in the
