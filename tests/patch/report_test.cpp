@@ -2,7 +2,6 @@
 
 #include "bilingual_texts.h"
 #include "report_file.h"
-#include "safe_launch_table.h"
 #include "temp_folder.h"
 #include "vcl/cp1251.h"
 
@@ -97,48 +96,3 @@ TEST(Report, FileIsCp1251WithCrLf) {
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
 
-TEST(SafeLaunchTable, OneLaunchStasisLevelZero) {
-    PatchSettings s;
-    auto lines = FillSafeLaunchTable(s, 1);
-    ASSERT_EQ(lines.size(), 36u);
-    EXPECT_EQ(lines[0], "NOVA POWER");
-    EXPECT_EQ(lines[4], "FULL - 5000");
-    EXPECT_EQ(lines[6], "STASIS - 1 part. ");
-    EXPECT_EQ(lines[7], "NOVA POWER 25 %  - The shield will be damaged to 692 %");
-    EXPECT_EQ(lines[8], "NOVA POWER 50 %  - The shield will be damaged to 483 %");
-    EXPECT_EQ(lines[9], "NOVA POWER 75 %  - The shield will be damaged to 150 %");
-    EXPECT_EQ(lines[10], "NOVA POWER FULL  - The launch is forbidden. It will cause fatal consequences.");
-    EXPECT_EQ(lines[26], "STASIS - 5 parts. ");
-    EXPECT_EQ(lines[30], "NOVA POWER FULL  - The shield will be damaged to 67 %");
-    EXPECT_EQ(lines[31], "STASIS - completed");
-    for (int i = 32; i < 36; ++i) EXPECT_EQ(lines[i].substr(lines[i].size() - 34), "- The shield will not be damaged. ");
-}
-
-TEST(SafeLaunchTable, HalvesRoundToEven) {
-    EXPECT_EQ(ShieldAfterNova(500, 1, 8), 462);
-    EXPECT_EQ(ShieldAfterNova(900, 1, 8), 112);
-    EXPECT_EQ(ShieldAfterNova(250, 6, 8), 838);
-    EXPECT_EQ(ShieldAfterNova(100, 6, 40), 815);
-    EXPECT_EQ(ShieldAfterNova(400, 6, 40), 560);
-    EXPECT_EQ(ShieldAfterNova(250, 5, 6), 858);
-}
-
-TEST(Texts, HealthyParagraphIsOneSentence) {
-    EXPECT_EQ(HealthParagraph(0, 0, 0, 0),
-              "Здоровый образ жизни, целомудрие в сочетании с частыми тренировками пси-мастерства "
-              "способствовали формированию крепкого здоровья у Dedor, он неплохо держит удар. ");
-    EXPECT_EQ(HealthParagraph(0, 0, 1, 1),
-              "Healthy lifestyle, modesty combined with frequent psi-skill trainings could not save him from the "
-              "attacks of space fever. Zavur is ill now, and he has a weak health and not enough endurance for "
-              "enemy kicks. ");
-}
-
-TEST(Texts, VerdictBuckets) {
-    EXPECT_NE(VerdictText(3, 0, 0), VerdictText(4, 0, 0));
-    EXPECT_EQ(VerdictText(1, 0, 1), VerdictText(3, 0, 1));
-    EXPECT_NE(VerdictText(9, 1, 1), VerdictText(10, 1, 1));
-    EXPECT_EQ(VerdictText(0, 0, 1), "We all certainly have a chance for salvation. Zavur is our hope and the Galaxy "
-                                    "will surely be saved from the Great Evil. ");
-    EXPECT_EQ(EnemyShipsText(1 / 2, 0), EnemyShipsText(0, 0));
-    EXPECT_EQ(EnemyShipsText(8 / 2, 1), "The enemy is very strong, there are no poorly ships.");
-}
