@@ -84,13 +84,13 @@ constexpr Pair kStories[7] = {
 // Why the skill is what it is (by degradation), then how good it is (by
 // psionics); the two halves make the 28 paragraphs.
 constexpr Pair kPsionicsReasons[7] = {
-    {"Благодаря упорным тренировкам ", "Thanks to persistent training "},
-    {"Несмотря на весёлые пирушки, ", "In spite of the merry feasts "},
-    {"Несмотря на суровую пиратскую жизнь, ", "In spite of the harsh pirate life "},
-    {"Несмотря на пьянство, ", "In spite of the drinking "},
-    {"Несмотря на наркотики, ", "In spite of the drugs "},
-    {"Несмотря на извращения, ", "In spite of the perversions "},
-    {"Несмотря на преступную жизнь, ", "In spite of the criminal life "},
+    {"Благодаря упорным тренировкам ", "Thanks to persistent training, "},
+    {"Несмотря на весёлые пирушки, ", "In spite of the merry feasts, "},
+    {"Несмотря на суровую пиратскую жизнь, ", "In spite of the harsh pirate life, "},
+    {"Несмотря на пьянство, ", "In spite of the drinking, "},
+    {"Несмотря на наркотики, ", "In spite of the drugs, "},
+    {"Несмотря на извращения, ", "In spite of the perversions, "},
+    {"Несмотря на преступную жизнь, ", "In spite of the criminal life, "},
 };
 constexpr Pair kPsionicsGrades[7] = {
     {"настоятеля", "high master"},      {"мастера", "master"},          {"пиратского мастера", "pirate master"},
