@@ -6,6 +6,7 @@
 #include "game_program_fixture.h"
 #include "game_program_sites.h"
 #include "message_recorder.h"
+#include "program_image.h"
 #include "temp_folder.h"
 
 using namespace patch;
@@ -133,6 +134,36 @@ TEST_F(PatchForm, PatchThenRestoreGivesTheOriginalFileBack) {
     report = dir.read("report.txt");
     EXPECT_NE(std::string(report.begin(), report.end()).find("GAME_PATCH_UNIQUE_ID=0\r\n"), std::string::npos);
     EXPECT_EQ(dir.read("drune.BAK"), original);
+}
+
+TEST_F(PatchForm, TheGamesOwnImageIsPatchedAndTheGameReadsTheValues) {
+    const auto original = program_image();
+    dir.write("drune.exe", original);
+    open();
+    ASSERT_TRUE(form->BitBtn1->isEnabled());
+    QTest::keyClick(form->TrackBar1, Qt::Key_End);
+    QTest::keyClick(form->TrackBar2, Qt::Key_End);
+    QTest::keyClick(form->TrackBar3, Qt::Key_End);
+    form->Settings().StasisDamageLevel = 3;
+    form->Settings().RavagedStarsIndex = 3;
+    click(form->BitBtn1);
+    ASSERT_EQ(last_box(), QString::fromUtf8("ВЫПОЛНЕНО УСПЕШНО"));
+
+    ProgramConstants game;
+    std::string why;
+    ASSERT_TRUE(read_program_constants(dir.read("drune.exe"), game, why)) << why;
+    EXPECT_EQ(game.start_energy, 200);
+    EXPECT_EQ(game.reset_energy, 200);
+    EXPECT_EQ(game.start_health, 13);
+    EXPECT_EQ(game.energy_pickup, 150);
+    EXPECT_EQ(game.stasis_divisor, 10);
+    EXPECT_EQ(game.nova_device_damage_shift, 3);
+    EXPECT_EQ(game.default_dark_beings_route[9], 94);
+    EXPECT_EQ(game.default_dark_beings_route[10], -2);
+    EXPECT_EQ(game.health_step, HealthStepCode::Ill);
+
+    click(form->BitBtn2);
+    EXPECT_EQ(dir.read("drune.exe"), original);
 }
 
 TEST_F(PatchForm, IllThenHealthyLeavesTheShippedHealthCode) {
