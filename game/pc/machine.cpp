@@ -4,6 +4,9 @@
 #include <cstdlib>
 
 #include "dos_internal.h"
+#include "joystick_bios.h"
+#include "mouse_driver.h"
+#include "video_card.h"
 
 namespace pc {
 
@@ -31,6 +34,9 @@ Machine::~Machine() = default;
 Machine& boot(const Config& config, std::unique_ptr<Host> host) {
     current.reset();
     current = std::make_unique<Machine>(config, std::move(host));
+    install_video_card();
+    install_mouse_driver();
+    install_joystick_bios();
     return *current;
 }
 

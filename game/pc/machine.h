@@ -31,6 +31,7 @@ struct Config {
 };
 
 struct OpenFile;
+class VideoCard;
 
 class Machine {
 public:
@@ -76,6 +77,7 @@ public:
     std::function<void()> quit_handler;
 
     PictureSource picture_source;
+    std::unique_ptr<VideoCard> video;
     MouseInput mouse;
     JoystickInput joystick;
 

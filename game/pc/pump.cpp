@@ -1,6 +1,7 @@
 #include "pump.h"
 
 #include "machine.h"
+#include "video_card.h"
 
 namespace pc {
 
@@ -50,6 +51,7 @@ bool run_keyboard() {
 
 bool run_due() {
     machine().host->poll();
+    machine().video->retrace_check();
     bool ran = run_timers();
     ran |= run_keyboard();
     return ran;
@@ -57,6 +59,9 @@ bool run_due() {
 
 uint64_t next_timer_due() {
     uint64_t next = kNever;
+    // Inside a timer callback (a retrace wait in the tick) no timer can run:
+    // the clock must move on to what the callback waits for.
+    if (machine().in_timer) return next;
     for (auto& t : machine().timers)
         if (t.running && t.period_us && t.next_due < next) next = t.next_due;
     return next;

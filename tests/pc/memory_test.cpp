@@ -113,13 +113,13 @@ TEST_F(MachineTest, ProgramDataIsStaticZeroedAndRepeatable) {
 
 TEST_F(MachineTest, SoftwareInterruptsReachTheirServices) {
     pc::Regs regs;
-    EXPECT_FALSE(pc::int386(0x33, regs));
-    pc::attach_interrupt(0x33, [](pc::Regs& r) { r.set_ax(0xFFFF), r.set_bx(r.bx() + 1); });
+    EXPECT_FALSE(pc::int386(0x66, regs));
+    pc::attach_interrupt(0x66, [](pc::Regs& r) { r.set_ax(0xFFFF), r.set_bx(r.bx() + 1); });
     regs.set_bx(2);
-    EXPECT_TRUE(pc::int386(0x33, regs));
+    EXPECT_TRUE(pc::int386(0x66, regs));
     EXPECT_EQ(regs.ax(), 0xFFFF);
     EXPECT_EQ(regs.bx(), 3);
-    EXPECT_TRUE(pc::dpmi_real_mode_interrupt(0x33, regs));
+    EXPECT_TRUE(pc::dpmi_real_mode_interrupt(0x66, regs));
     EXPECT_EQ(regs.bx(), 4);
 }
 
@@ -132,10 +132,10 @@ TEST_F(MachineTest, VectorsAreKeptAndTheKeyboardVectorStartsAtTheBios) {
 }
 
 TEST_F(MachineTest, UnattachedPortsReadAllOnes) {
-    EXPECT_EQ(pc::inp(0x3DA), 0xFF);
+    EXPECT_EQ(pc::inp(0x3BA), 0xFF);
     uint8_t seen = 0;
-    pc::attach_port(0x201, [] { return uint8_t(0xF0); }, [&](uint8_t v) { seen = v; });
-    pc::outp(0x201, 0x55);
+    pc::attach_port(0x378, [] { return uint8_t(0xF0); }, [&](uint8_t v) { seen = v; });
+    pc::outp(0x378, 0x55);
     EXPECT_EQ(seen, 0x55);
-    EXPECT_EQ(pc::inp(0x201), 0xF0);
+    EXPECT_EQ(pc::inp(0x378), 0xF0);
 }

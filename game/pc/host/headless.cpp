@@ -79,28 +79,18 @@ void HeadlessHost::poll() {
 void HeadlessHost::apply(const ScriptEvent& e) {
     switch (e.kind) {
     case ScriptEvent::Key: keyboard_send(e.key, e.down); break;
-    case ScriptEvent::Pointer:
-        mouse_input().mickeys_x += e.a;
-        mouse_input().mickeys_y += e.b;
-        break;
-    case ScriptEvent::Button: {
-        uint8_t bit = static_cast<uint8_t>(1u << e.a);
-        auto& buttons = mouse_input().buttons;
-        buttons = e.down ? (buttons | bit) : (buttons & ~bit);
-        break;
-    }
+    case ScriptEvent::Pointer: mouse_move(e.a, e.b); break;
+    case ScriptEvent::Button: mouse_button(e.a, e.down); break;
     case ScriptEvent::Joystick:
         joystick_input().present = true;
         joystick_input().x = static_cast<uint16_t>(e.a);
         joystick_input().y = static_cast<uint16_t>(e.b);
         break;
-    case ScriptEvent::JoyButton: {
-        uint8_t bit = static_cast<uint8_t>(1u << e.a);
-        auto& buttons = joystick_input().buttons;
+    case ScriptEvent::JoyButton:
         joystick_input().present = true;
-        buttons = e.down ? (buttons | bit) : (buttons & ~bit);
+        joystick_button(e.a, e.down);
         break;
-    }
+    case ScriptEvent::Mouse: mouse_input().present = e.down; break;
     case ScriptEvent::Capture: {
         Picture picture;
         if (!shown_picture(picture) || !write_png(e.file, picture))

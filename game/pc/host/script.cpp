@@ -62,6 +62,9 @@ std::vector<ScriptEvent> parse_script(const std::string& text) {
             if (!number(w[2], e.a) || e.a < 0 || e.a > 3) throw bad("joybutton takes a button from 0 to 3");
             if (!up_down(w[3], e.down)) throw bad("joybutton takes down or up");
             e.kind = ScriptEvent::JoyButton;
+        } else if (verb == "mouse" && w.size() == 3) {
+            if (w[2] != "absent" && w[2] != "present") throw bad("mouse takes absent or present");
+            e.kind = ScriptEvent::Mouse, e.down = w[2] == "present";
         } else if (verb == "capture" && w.size() == 3) {
             e.kind = ScriptEvent::Capture, e.file = w[2];
         } else if (verb == "quit" && w.size() == 2) {

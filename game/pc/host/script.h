@@ -4,6 +4,7 @@
 //   <tick> button left|right|middle down|up
 //   <tick> joystick <x> <y>         stick A readings (the joystick becomes present)
 //   <tick> joybutton <0-3> down|up
+//   <tick> mouse absent|present     whether a mouse driver answers
 //   <tick> capture <file.png>       save the picture on the screen
 //   <tick> quit                     ask the game to end
 // Ticks count the timer's 21,845 us periods from the start; '#' starts a comment.
@@ -21,7 +22,7 @@ namespace pc {
 inline constexpr uint64_t kTickMicroseconds = 21845;
 
 struct ScriptEvent {
-    enum Kind { Key, Pointer, Button, Joystick, JoyButton, Capture, Quit } kind = Key;
+    enum Kind { Key, Pointer, Button, Joystick, JoyButton, Mouse, Capture, Quit } kind = Key;
     uint64_t tick = 0;
     ScanKey key;
     bool down = false;
