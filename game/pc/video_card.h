@@ -67,7 +67,7 @@ public:
     void retrace_check();
 
     // Retrace n starts at this time (microseconds of the clock).
-    static uint64_t retrace_start(uint64_t n) { return n * 1000000 / kRetracesPerSecond; }
+    static uint64_t retrace_start(uint64_t n) { return (n * 1000000 + kRetracesPerSecond - 1) / kRetracesPerSecond; }
     static uint64_t retrace_number(uint64_t time_us) { return time_us * kRetracesPerSecond / 1000000; }
 
 private:
