@@ -1,8 +1,317 @@
-#include "host.h"
+#include "sdl.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+#include "../input.h"
+#include "../pump.h"
 
 namespace pc {
 
-// The window host comes with the devices it shows.
-std::unique_ptr<Host> make_sdl_host() { return nullptr; }
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr char kTitle[] = "Kelva Drune";
+
+struct SdlName {
+    SDL_Scancode sdl;
+    const char* name;  // as the keyboard controller names its keys
+};
+
+constexpr SdlName kKeyNames[] = {
+    {SDL_SCANCODE_ESCAPE, "Esc"},       {SDL_SCANCODE_1, "1"},
+    {SDL_SCANCODE_2, "2"},              {SDL_SCANCODE_3, "3"},
+    {SDL_SCANCODE_4, "4"},              {SDL_SCANCODE_5, "5"},
+    {SDL_SCANCODE_6, "6"},              {SDL_SCANCODE_7, "7"},
+    {SDL_SCANCODE_8, "8"},              {SDL_SCANCODE_9, "9"},
+    {SDL_SCANCODE_0, "0"},              {SDL_SCANCODE_MINUS, "Minus"},
+    {SDL_SCANCODE_EQUALS, "Equals"},    {SDL_SCANCODE_BACKSPACE, "Backspace"},
+    {SDL_SCANCODE_TAB, "Tab"},          {SDL_SCANCODE_Q, "Q"},
+    {SDL_SCANCODE_W, "W"},              {SDL_SCANCODE_E, "E"},
+    {SDL_SCANCODE_R, "R"},              {SDL_SCANCODE_T, "T"},
+    {SDL_SCANCODE_Y, "Y"},              {SDL_SCANCODE_U, "U"},
+    {SDL_SCANCODE_I, "I"},              {SDL_SCANCODE_O, "O"},
+    {SDL_SCANCODE_P, "P"},              {SDL_SCANCODE_LEFTBRACKET, "LeftBracket"},
+    {SDL_SCANCODE_RIGHTBRACKET, "RightBracket"}, {SDL_SCANCODE_RETURN, "Enter"},
+    {SDL_SCANCODE_LCTRL, "LCtrl"},      {SDL_SCANCODE_A, "A"},
+    {SDL_SCANCODE_S, "S"},              {SDL_SCANCODE_D, "D"},
+    {SDL_SCANCODE_F, "F"},              {SDL_SCANCODE_G, "G"},
+    {SDL_SCANCODE_H, "H"},              {SDL_SCANCODE_J, "J"},
+    {SDL_SCANCODE_K, "K"},              {SDL_SCANCODE_L, "L"},
+    {SDL_SCANCODE_SEMICOLON, "Semicolon"}, {SDL_SCANCODE_APOSTROPHE, "Quote"},
+    {SDL_SCANCODE_GRAVE, "Backquote"},  {SDL_SCANCODE_LSHIFT, "LShift"},
+    {SDL_SCANCODE_BACKSLASH, "Backslash"}, {SDL_SCANCODE_NONUSHASH, "Backslash"},
+    {SDL_SCANCODE_Z, "Z"},              {SDL_SCANCODE_X, "X"},
+    {SDL_SCANCODE_C, "C"},              {SDL_SCANCODE_V, "V"},
+    {SDL_SCANCODE_B, "B"},              {SDL_SCANCODE_N, "N"},
+    {SDL_SCANCODE_M, "M"},              {SDL_SCANCODE_COMMA, "Comma"},
+    {SDL_SCANCODE_PERIOD, "Period"},    {SDL_SCANCODE_SLASH, "Slash"},
+    {SDL_SCANCODE_RSHIFT, "RShift"},    {SDL_SCANCODE_KP_MULTIPLY, "KPMultiply"},
+    {SDL_SCANCODE_LALT, "LAlt"},        {SDL_SCANCODE_SPACE, "Space"},
+    {SDL_SCANCODE_CAPSLOCK, "CapsLock"}, {SDL_SCANCODE_F1, "F1"},
+    {SDL_SCANCODE_F2, "F2"},            {SDL_SCANCODE_F3, "F3"},
+    {SDL_SCANCODE_F4, "F4"},            {SDL_SCANCODE_F5, "F5"},
+    {SDL_SCANCODE_F6, "F6"},            {SDL_SCANCODE_F7, "F7"},
+    {SDL_SCANCODE_F8, "F8"},            {SDL_SCANCODE_F9, "F9"},
+    {SDL_SCANCODE_F10, "F10"},          {SDL_SCANCODE_NUMLOCKCLEAR, "NumLock"},
+    {SDL_SCANCODE_SCROLLLOCK, "ScrollLock"}, {SDL_SCANCODE_KP_7, "KP7"},
+    {SDL_SCANCODE_KP_8, "KP8"},         {SDL_SCANCODE_KP_9, "KP9"},
+    {SDL_SCANCODE_KP_MINUS, "KPMinus"}, {SDL_SCANCODE_KP_4, "KP4"},
+    {SDL_SCANCODE_KP_5, "KP5"},         {SDL_SCANCODE_KP_6, "KP6"},
+    {SDL_SCANCODE_KP_PLUS, "KPPlus"},   {SDL_SCANCODE_KP_1, "KP1"},
+    {SDL_SCANCODE_KP_2, "KP2"},         {SDL_SCANCODE_KP_3, "KP3"},
+    {SDL_SCANCODE_KP_0, "KP0"},         {SDL_SCANCODE_KP_PERIOD, "KPPeriod"},
+    {SDL_SCANCODE_F11, "F11"},          {SDL_SCANCODE_F12, "F12"},
+    {SDL_SCANCODE_KP_ENTER, "KPEnter"}, {SDL_SCANCODE_RCTRL, "RCtrl"},
+    {SDL_SCANCODE_KP_DIVIDE, "KPDivide"}, {SDL_SCANCODE_RALT, "RAlt"},
+    {SDL_SCANCODE_HOME, "Home"},        {SDL_SCANCODE_UP, "Up"},
+    {SDL_SCANCODE_PAGEUP, "PageUp"},    {SDL_SCANCODE_LEFT, "Left"},
+    {SDL_SCANCODE_RIGHT, "Right"},      {SDL_SCANCODE_END, "End"},
+    {SDL_SCANCODE_DOWN, "Down"},        {SDL_SCANCODE_PAGEDOWN, "PageDown"},
+    {SDL_SCANCODE_INSERT, "Insert"},    {SDL_SCANCODE_DELETE, "Delete"},
+};
+
+// Controller buttons in the order of the stick's buttons 0-3.
+constexpr SDL_GameControllerButton kStickButtons[] = {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
+                                                      SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y};
+
+class SdlHost : public Host {
+public:
+    SdlHost() : start_(std::chrono::steady_clock::now()) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) throw std::runtime_error(SDL_GetError());
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                   SDL_WINDOW_RESIZABLE);
+        if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) {
+            std::string why = SDL_GetError();
+            release();
+            throw std::runtime_error(why);
+        }
+        SDL_SetWindowMinimumSize(window_, kWidth, kHeight);
+        SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
+        SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+        render();  // black until the card shows something
+    }
+    ~SdlHost() override { release(); }
+
+    uint64_t now_us() override {
+        return static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count());
+    }
+
+    void wait_until(uint64_t deadline) override {
+        for (;;) {
+            uint64_t now = now_us();
+            if (now >= deadline) return;
+            // Wake at least every 100 ms: a long wait still sees the window.
+            uint64_t left = std::min<uint64_t>(deadline - now, 100000);
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, static_cast<int>((left + 999) / 1000)) && handle(event)) return;
+        }
+    }
+
+    void poll() override {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
+    }
+
+    void show() override {
+        Picture picture;
+        bool on = shown_picture(picture);
+        if (!on) picture = Picture{};
+        if (!dirty_ && picture.width == last_.width && picture.height == last_.height && picture.pixels == last_.pixels)
+            return;
+        last_ = std::move(picture);
+        render();
+    }
+
+    uint64_t presented() const { return presented_; }
+
+private:
+    void release() {
+        if (controller_) SDL_GameControllerClose(controller_);
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        controller_ = nullptr, texture_ = nullptr, renderer_ = nullptr, window_ = nullptr;
+        SDL_Quit();
+    }
+
+    void render() {
+        dirty_ = false;
+        if (last_.width > 0 && (last_.width != texture_width_ || last_.height != texture_height_)) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, last_.width,
+                                         last_.height);
+            texture_width_ = texture_ ? last_.width : 0;
+            texture_height_ = texture_ ? last_.height : 0;
+        }
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        if (texture_ && last_.width > 0) {
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+                for (int y = 0; y < last_.height; ++y)
+                    std::copy_n(&last_.pixels[size_t(y) * size_t(last_.width)], last_.width,
+                                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch));
+                SDL_UnlockTexture(texture_);
+            }
+            // A 320x200 picture fills the 4:3 screen, as on a monitor.
+            SDL_Rect screen{0, 0, kWidth, kHeight};
+            SDL_RenderCopy(renderer_, texture_, nullptr, &screen);
+        }
+        SDL_RenderPresent(renderer_);
+        ++presented_;
+    }
+
+    // True when the event is something the game may be waiting for.
+    bool handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT: request_quit(); return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED: capture(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: capture(false); return true;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: render(); break;
+            case SDL_WINDOWEVENT_CLOSE: request_quit(); return true;
+            default: break;
+            }
+            return false;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return key(e.key);
+        case SDL_MOUSEMOTION:
+            if (!captured_) return false;
+            mouse_move(e.motion.xrel, e.motion.yrel);
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                         : e.button.button == SDL_BUTTON_RIGHT ? 1
+                         : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                : -1;
+            if (button < 0) return false;
+            if (!captured_) {
+                if (e.type == SDL_MOUSEBUTTONDOWN) capture(true);  // the first click only takes the pointer
+                return false;
+            }
+            mouse_button(button, e.type == SDL_MOUSEBUTTONDOWN);
+            return true;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!controller_) open_controller(e.cdevice.which);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+                SDL_GameControllerClose(controller_);
+                controller_ = nullptr;
+                joystick_input() = JoystickInput{};
+                for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) open_controller(i);
+            }
+            return true;
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: read_controller(); return true;
+        default: return false;
+        }
+    }
+
+    bool key(const SDL_KeyboardEvent& k) {
+        bool down = k.type == SDL_KEYDOWN;
+        SDL_Scancode code = k.keysym.scancode;
+        if (code == SDL_SCANCODE_RETURN && (down ? (k.keysym.mod & KMOD_ALT) != 0 : swallowed_enter_)) {
+            // Alt+Enter belongs to the window, not to the game.
+            if (down && !k.repeat) {
+                bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            swallowed_enter_ = down;
+            return false;
+        }
+        auto scan = sdl_key(code);
+        if (!scan) return false;
+        // A held key repeats its make code, as the keyboard's typematic does.
+        if (down) held_.insert(code);
+        else if (!held_.erase(code)) return false;
+        keyboard_send(*scan, down);
+        return true;
+    }
+
+    void capture(bool on) {
+        captured_ = on;
+        SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+        if (on) return;
+        // Keys and buttons held when the window lost the focus are let go,
+        // as their releases will go elsewhere.
+        for (SDL_Scancode code : held_)
+            if (auto scan = sdl_key(code)) keyboard_send(*scan, false);
+        held_.clear();
+        for (int b = 0; b < 3; ++b) mouse_button(b, false);
+    }
+
+    void open_controller(int index) {
+        if (!SDL_IsGameController(index)) return;
+        controller_ = SDL_GameControllerOpen(index);
+        read_controller();
+    }
+
+    void read_controller() {
+        auto& j = joystick_input();
+        if (!controller_) return;
+        j.present = true;
+        j.x = bios_stick_reading(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX));
+        j.y = bios_stick_reading(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY));
+        for (int b = 0; b < 4; ++b) joystick_button(b, SDL_GameControllerGetButton(controller_, kStickButtons[b]));
+    }
+
+    std::chrono::steady_clock::time_point start_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SDL_GameController* controller_ = nullptr;
+    int texture_width_ = 0, texture_height_ = 0;
+    Picture last_;
+    bool dirty_ = true;
+    bool captured_ = false;
+    bool swallowed_enter_ = false;
+    std::set<SDL_Scancode> held_;
+    uint64_t presented_ = 0;
+};
+
+}  // namespace
+
+std::optional<ScanKey> sdl_key(int sdl_scancode) {
+    for (const auto& k : kKeyNames)
+        if (k.sdl == sdl_scancode) return key_by_name(k.name);
+    return std::nullopt;
+}
+
+uint16_t bios_stick_reading(int axis) {
+    constexpr int kLow = 1, kCentre = 40, kHigh = 127;
+    axis = std::clamp(axis, -32768, 32767);
+    if (axis < 0) return static_cast<uint16_t>(kCentre + (axis * (kCentre - kLow)) / 32768);
+    return static_cast<uint16_t>(kCentre + (axis * (kHigh - kCentre)) / 32767);
+}
+
+uint64_t sdl_frames_presented(Host& host) {
+    auto* sdl = dynamic_cast<SdlHost*>(&host);
+    return sdl ? sdl->presented() : 0;
+}
+
+std::unique_ptr<Host> make_sdl_host() {
+    try {
+        return std::make_unique<SdlHost>();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
 
 }  // namespace pc

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "pc/dpmi.h"
+#include "pc/host/sdl.h"
+#include "pc/input.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/pump.h"
+
+namespace {
+
+TEST(SdlKeys, SdlScancodesBecomeSetOneKeys) {
+    struct Case {
+        SDL_Scancode sdl;
+        uint8_t code;
+        bool extended;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_A, 0x1E, false},     {SDL_SCANCODE_Z, 0x2C, false},      {SDL_SCANCODE_1, 0x02, false},
+        {SDL_SCANCODE_ESCAPE, 0x01, false}, {SDL_SCANCODE_RETURN, 0x1C, false}, {SDL_SCANCODE_SPACE, 0x39, false},
+        {SDL_SCANCODE_KP_8, 0x48, false},  {SDL_SCANCODE_KP_5, 0x4C, false},   {SDL_SCANCODE_KP_3, 0x51, false},
+        {SDL_SCANCODE_UP, 0x48, true},     {SDL_SCANCODE_LEFT, 0x4B, true},    {SDL_SCANCODE_PAGEDOWN, 0x51, true},
+        {SDL_SCANCODE_KP_ENTER, 0x1C, true}, {SDL_SCANCODE_RCTRL, 0x1D, true}, {SDL_SCANCODE_F12, 0x58, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GetScancodeName(c.sdl));
+        auto key = pc::sdl_key(c.sdl);
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->code, c.code);
+        EXPECT_EQ(key->extended, c.extended);
+    }
+    EXPECT_FALSE(pc::sdl_key(SDL_SCANCODE_APPLICATION));
+}
+
+TEST(SdlJoystick, ControllerAxesBecomeBiosReadings) {
+    struct Case {
+        int axis;
+        uint16_t reading;
+    };
+    for (Case c : {Case{-32768, 1}, Case{-16384, 21}, Case{0, 40}, Case{16384, 83}, Case{32767, 127}})
+        EXPECT_EQ(pc::bios_stick_reading(c.axis), c.reading) << c.axis;
+}
+
+class SdlHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        auto host = pc::make_sdl_host();
+        ASSERT_TRUE(host) << SDL_GetError();
+        host_ = host.get();
+        pc::Config config;
+        config.root = std::filesystem::temp_directory_path();
+        pc::boot(config, std::move(host));
+    }
+    void TearDown() override { pc::shutdown(); }
+
+    static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
+    static void push_key(SDL_Scancode code, bool down, uint16_t mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = code;
+        e.key.keysym.mod = mod;
+        push(e);
+    }
+    static void push_focus(bool gained) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        push(e);
+    }
+
+    pc::Host* host_ = nullptr;
+};
+
+TEST_F(SdlHostTest, TheWindowIsRedrawnOnlyWhenThePictureChanges) {
+    pc::Regs r;
+    r.set_ax(0x0013);
+    pc::int386(0x10, r);
+    *pc::lin(0xA0000) = 15;
+    pc::wait_until(pc::now_us() + 40000);  // a few retraces
+    uint64_t drawn = pc::sdl_frames_presented(*host_);
+    EXPECT_GT(drawn, 0u);
+    pc::wait_until(pc::now_us() + 40000);
+    EXPECT_EQ(pc::sdl_frames_presented(*host_), drawn);
+    *pc::lin(0xA0001) = 15;
+    pc::wait_until(pc::now_us() + 40000);
+    EXPECT_EQ(pc::sdl_frames_presented(*host_), drawn + 1);
+}
+
+TEST_F(SdlHostTest, KeysReachTheKeyboardAndAltEnterStaysWithTheWindow) {
+    push_key(SDL_SCANCODE_A, true);
+    push_key(SDL_SCANCODE_A, false);
+    push_key(SDL_SCANCODE_UP, true);
+    push_key(SDL_SCANCODE_UP, false);
+    pc::pump();
+    ASSERT_TRUE(pc::bios_key_available());
+    auto key = pc::bios_read_key();
+    EXPECT_EQ(key.ascii, 'a');
+    EXPECT_EQ(key.scan, 0x1E);
+    ASSERT_TRUE(pc::bios_key_available());
+    EXPECT_EQ(pc::bios_read_key().scan, 0x48);
+    push_key(SDL_SCANCODE_RETURN, true, KMOD_LALT);
+    push_key(SDL_SCANCODE_RETURN, false);
+    pc::pump();
+    EXPECT_FALSE(pc::bios_key_available());
+    push_key(SDL_SCANCODE_RETURN, true);
+    pc::pump();
+    ASSERT_TRUE(pc::bios_key_available());
+    EXPECT_EQ(pc::bios_read_key().ascii, '\r');
+}
+
+TEST_F(SdlHostTest, PointerMotionAndButtonsCountOnlyWhileCaptured) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.xrel = 3;
+    motion.motion.yrel = -2;
+    push(motion);
+    pc::pump();
+    EXPECT_EQ(pc::mouse_input().mickeys_x, 0);
+    push_focus(true);
+    pc::pump();  // taking the pointer drops the motion queued before
+    push(motion);
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.button = SDL_BUTTON_RIGHT;
+    push(button);
+    push_key(SDL_SCANCODE_W, true);
+    pc::pump();
+    EXPECT_EQ(pc::mouse_input().mickeys_x, 3);
+    EXPECT_EQ(pc::mouse_input().mickeys_y, -2);
+    EXPECT_EQ(pc::mouse_input().buttons, 0x02);
+    // Losing the focus lets go of what was held.
+    pc::machine().keyboard_queue.clear();
+    push_focus(false);
+    pc::machine().host->poll();
+    EXPECT_EQ(pc::mouse_input().buttons, 0);
+    ASSERT_EQ(pc::machine().keyboard_queue.size(), 1u);
+    EXPECT_EQ(pc::machine().keyboard_queue.front(), 0x91);
+}
+
+TEST_F(SdlHostTest, ClosingTheWindowAsksTheGameToEnd) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_THROW(pc::pump(), pc::HostStop);
+}
+
+}  // namespace
