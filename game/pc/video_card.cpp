@@ -250,11 +250,18 @@ void VideoCard::write_dac_data(uint8_t value) {
 uint8_t VideoCard::read_input_status() {
     uint64_t now = now_us();
     uint64_t n = retrace_number(now);
-    uint64_t end = retrace_start(n) + kRetraceMicroseconds;
-    bool in_retrace = now < end;
+    // A read that waited for a retrace sees it even when the host woke up
+    // after the short pulse was over.
+    bool in_retrace = n == awaited_retrace_ || now < retrace_start(n) + kRetraceMicroseconds;
+    awaited_retrace_ = UINT64_MAX;
     // Each read lets the clock run to the next change of the bit, so that a
     // loop waiting for it ends on the virtual clock and sleeps on the real one.
-    wait_until(in_retrace ? end : retrace_start(n + 1));
+    if (in_retrace) {
+        wait_until(retrace_start(n) + kRetraceMicroseconds);
+    } else {
+        wait_until(retrace_start(n + 1));
+        awaited_retrace_ = n + 1;
+    }
     retrace_check();
     return in_retrace ? (kStatusRetrace | kStatusDisplayOff) : 0;
 }
@@ -266,24 +273,44 @@ void VideoCard::retrace_check() {
     machine().host->show();
 }
 
+// The bytes of video memory the screen shows now: one run, or two when the
+// display start lets the picture wrap past the end of video memory.
+std::array<std::pair<uint32_t, uint32_t>, 2> VideoCard::shown_runs() const {
+    if (mode_ == kVgaMode) return {{{0, kVgaWidth * kVgaHeight}, {0, 0}}};
+    if (mode_ != kVesaMode) return {{{0, 0}, {0, 0}}};
+    uint32_t size = kVesaWidth * kVesaHeight;
+    uint32_t first = std::min(size, kVideoMemorySize - display_start_);
+    return {{{display_start_, first}, {0, size - first}}};
+}
+
 bool VideoCard::picture(Picture& p) const {
-    if (mode_ == kVgaMode) {
-        p.width = kVgaWidth;
-        p.height = kVgaHeight;
-        p.pixels.resize(kVgaWidth * kVgaHeight);
-        for (uint32_t i = 0; i < kVgaWidth * kVgaHeight; ++i) p.pixels[i] = rgb(dac_, vram_[i]);
-        return true;
-    }
-    if (mode_ == kVesaMode) {
-        p.width = kVesaWidth;
-        p.height = kVesaHeight;
-        p.pixels.resize(kVesaWidth * kVesaHeight);
-        // The CRTC's address counter wraps at the end of video memory.
-        for (uint32_t i = 0; i < kVesaWidth * kVesaHeight; ++i)
-            p.pixels[i] = rgb(dac_, vram_[(display_start_ + i) % kVideoMemorySize]);
-        return true;
-    }
-    return false;
+    if (mode_ != kVgaMode && mode_ != kVesaMode) return false;
+    p.width = mode_ == kVgaMode ? kVgaWidth : kVesaWidth;
+    p.height = mode_ == kVgaMode ? kVgaHeight : kVesaHeight;
+    p.pixels.resize(size_t(p.width) * size_t(p.height));
+    std::array<uint32_t, 256> colours;
+    for (int i = 0; i < 256; ++i) colours[size_t(i)] = rgb(dac_, static_cast<uint8_t>(i));
+    uint32_t* out = p.pixels.data();
+    for (auto [start, length] : shown_runs())
+        for (uint32_t i = 0; i < length; ++i) *out++ = colours[vram_[start + i]];
+    return true;
+}
+
+uint64_t VideoCard::picture_version() {
+    auto runs = shown_runs();
+    uint32_t length = runs[0].second + runs[1].second;
+    bool same = mode_ == shown_.mode && dac_ == shown_.dac && shown_.indices.size() == length &&
+                std::equal(vram_.begin() + runs[0].first, vram_.begin() + runs[0].first + runs[0].second,
+                           shown_.indices.begin()) &&
+                std::equal(vram_.begin() + runs[1].first, vram_.begin() + runs[1].first + runs[1].second,
+                           shown_.indices.begin() + runs[0].second);
+    if (same) return shown_.version;
+    shown_.mode = mode_;
+    shown_.dac = dac_;
+    shown_.indices.resize(length);
+    std::copy_n(vram_.begin() + runs[0].first, runs[0].second, shown_.indices.begin());
+    std::copy_n(vram_.begin() + runs[1].first, runs[1].second, shown_.indices.begin() + runs[0].second);
+    return ++shown_.version;
 }
 
 VideoCard& video_card() { return *machine().video; }

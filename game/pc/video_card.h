@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
     uint32_t display_start() const { return display_start_; }                  // byte offset
     uint64_t retraces_shown() const { return shown_retrace_; }
     bool picture(Picture& picture) const;
+    // Changes whenever what the screen shows changes (mode, DAC or pixels).
+    uint64_t picture_version();
 
     // Video BIOS (INT 10h).
     void bios(Regs& regs);
@@ -80,6 +83,7 @@ private:
     void vbe_display_start(Regs& regs);
     void load_default_palette();
     void map_window();
+    std::array<std::pair<uint32_t, uint32_t>, 2> shown_runs() const;
     uint32_t granularity() const { return config.granularity_kib == 4 ? 4096 : 65536; }
 
     std::vector<uint8_t> vram_;
@@ -90,6 +94,13 @@ private:
     std::array<uint32_t, 2> window_{};
     uint32_t display_start_ = 0;
     uint64_t shown_retrace_ = UINT64_MAX;
+    uint64_t awaited_retrace_ = UINT64_MAX;
+    struct Shown {
+        uint64_t version = 0;
+        uint16_t mode = kTextMode;
+        std::array<uint8_t, 768> dac{};
+        std::vector<uint8_t> indices;
+    } shown_;
 };
 
 VideoCard& video_card();

@@ -36,6 +36,8 @@ struct Picture {
 using PictureSource = std::function<bool(Picture&)>;
 void set_picture_source(PictureSource source);
 bool shown_picture(Picture& picture);
+// Changes whenever the shown picture changes: hosts redraw only then.
+uint64_t shown_picture_version();
 bool write_png(const std::filesystem::path& path, const Picture& picture);
 
 // The host that DRUNE_HOST asks for (sdl where a display exists, else headless).

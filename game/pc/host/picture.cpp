@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "../machine.h"
+#include "../video_card.h"
 #include "host.h"
 
 namespace pc {
@@ -14,6 +15,8 @@ bool shown_picture(Picture& picture) {
     return source && source(picture) && picture.width > 0 && picture.height > 0 &&
            picture.pixels.size() == size_t(picture.width) * size_t(picture.height);
 }
+
+uint64_t shown_picture_version() { return machine().video->picture_version(); }
 
 bool write_png(const std::filesystem::path& path, const Picture& picture) {
     if (picture.width <= 0 || picture.height <= 0 ||

@@ -123,12 +123,10 @@ public:
     }
 
     void show() override {
-        Picture picture;
-        bool on = shown_picture(picture);
-        if (!on) picture = Picture{};
-        if (!dirty_ && picture.width == last_.width && picture.height == last_.height && picture.pixels == last_.pixels)
-            return;
-        last_ = std::move(picture);
+        uint64_t version = shown_picture_version();
+        if (version == version_ && !dirty_) return;
+        version_ = version;
+        if (!shown_picture(last_)) last_ = Picture{};
         render();
     }
 
@@ -279,6 +277,7 @@ private:
     SDL_GameController* controller_ = nullptr;
     int texture_width_ = 0, texture_height_ = 0;
     Picture last_;
+    uint64_t version_ = 0;
     bool dirty_ = true;
     bool captured_ = false;
     bool swallowed_enter_ = false;
