@@ -210,6 +210,16 @@ TEST_F(VideoCardTest, RetraceWaitsEndOnTheVirtualClockAtEachRetrace) {
     EXPECT_EQ(pc::video_card().retraces_shown(), 3u);
 }
 
+TEST_F(VideoCardTest, ARetraceWaitedForIsSeenAfterALateWakeUp) {
+    while (pc::inp(pc::kInputStatusPort) & pc::kStatusRetrace) {
+    }
+    EXPECT_EQ(pc::now_us(), pc::VideoCard::retrace_start(1));
+    host_->advance(500);  // a real host may wake well after the short pulse
+    EXPECT_TRUE(pc::inp(pc::kInputStatusPort) & pc::kStatusRetrace);
+    EXPECT_FALSE(pc::inp(pc::kInputStatusPort) & pc::kStatusRetrace);
+    EXPECT_EQ(pc::now_us(), pc::VideoCard::retrace_start(2));
+}
+
 // The headless host saves what the card shows.
 std::vector<uint32_t> read_png(const std::string& path, int& width, int& height) {
     std::vector<uint32_t> pixels;
