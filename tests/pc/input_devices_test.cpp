@@ -6,6 +6,8 @@
 #include "pc/input.h"
 #include "pc/keyboard.h"
 #include "pc/ports.h"
+#include "pc/host/script.h"
+#include "pc/pump.h"
 #include "support/machine_fixture.h"
 
 using drune_test::MachineTest;
@@ -57,6 +59,30 @@ TEST_F(MachineTest, MouseResetAnswersWhenADriverIsPresent) {
     EXPECT_EQ(r.ax(), 0x0000);
     r = call(0x33, 0x000B);
     EXPECT_EQ(r.ax(), 0x000B);  // nothing answers
+}
+
+TEST_F(MachineTest, AScriptCanTakeTheMouseAwayAndDriveTheDevices) {
+    auto events = pc::parse_script(
+        "0 mouse absent\n"
+        "1 mouse present\n"
+        "1 pointer 4 -6\n"
+        "1 button middle down\n"
+        "1 joystick 90 12\n"
+        "1 joybutton 1 down\n");
+    for (const auto& e : events) host_->add_event(e);
+    pc::pump();
+    EXPECT_EQ(call(0x33, 0x0000).ax(), 0x0000);
+    pc::wait_until(pc::kTickMicroseconds);
+    EXPECT_EQ(call(0x33, 0x0005, 2).ax(), 0x0004);
+    pc::Regs r = call(0x33, 0x000B);
+    EXPECT_EQ(static_cast<int16_t>(r.cx()), 4);
+    EXPECT_EQ(static_cast<int16_t>(r.dx()), -6);
+    r = call(0x15, 0x8400, 0, 1);
+    EXPECT_FALSE(r.carry());
+    EXPECT_EQ(r.ax(), 90);
+    EXPECT_EQ(r.bx(), 12);
+    EXPECT_EQ(call(0x15, 0x8400, 0, 0).al() & 0xF0, 0xD0);
+    EXPECT_THROW(pc::parse_script("0 mouse maybe\n"), pc::ScriptError);
 }
 
 TEST_F(MachineTest, MouseButtonsAndPressCounts) {

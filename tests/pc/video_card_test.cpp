@@ -220,6 +220,22 @@ TEST_F(VideoCardTest, ARetraceWaitedForIsSeenAfterALateWakeUp) {
     EXPECT_EQ(pc::now_us(), pc::VideoCard::retrace_start(2));
 }
 
+TEST_F(VideoCardTest, ATickThatWaitsForTheRetraceEndsWhileOtherTicksAreOverdue) {
+    static int flips = 0;
+    flips = 0;
+    int timer = pc::timer_create([] {
+        while (!(pc::inp(pc::kInputStatusPort) & pc::kStatusRetrace)) {
+        }
+        ++flips;
+    });
+    pc::timer_set_period(timer, pc::kTickMicroseconds);
+    pc::timer_start(timer);
+    host_->advance(3 * pc::kTickMicroseconds + 100);  // the host fell behind: three ticks are due
+    pc::pump();
+    EXPECT_GE(flips, 3);
+    pc::timer_release(timer);
+}
+
 // The headless host saves what the card shows.
 std::vector<uint32_t> read_png(const std::string& path, int& width, int& height) {
     std::vector<uint32_t> pixels;
