@@ -83,9 +83,10 @@ TEST_F(SdlHostTest, TheWindowIsRedrawnOnlyWhenThePictureChanges) {
     r.set_ax(0x0013);
     pc::int386(0x10, r);
     *pc::lin(0xA0000) = 15;
+    uint64_t before = pc::sdl_frames_presented(*host_);
     pc::wait_until(pc::now_us() + 40000);  // a few retraces
     uint64_t drawn = pc::sdl_frames_presented(*host_);
-    EXPECT_GT(drawn, 0u);
+    EXPECT_GT(drawn, before);
     pc::wait_until(pc::now_us() + 40000);
     EXPECT_EQ(pc::sdl_frames_presented(*host_), drawn);
     *pc::lin(0xA0001) = 15;
