@@ -1,0 +1,51 @@
+// A fresh PC with the level buffer taken and, on request, the demo game's
+// maps and textures in the game directory.
+#pragma once
+
+#include <string>
+
+#include "pc/clib.h"
+#include "pc/machine.h"
+#include "platform/startup.h"
+#include "support/machine_fixture.h"
+#include "testdata/demo_maps.h"
+#include "world/level_map.h"
+
+namespace drune_test {
+
+struct ExitToDos {};
+
+class WorldTest : public MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        level_buffer = pc::malloc(LEVEL_BUFFER_SIZE);
+    }
+
+    static std::string host_path(std::string dos) {
+        for (char& c : dos)
+            if (c == '\\') c = '/';
+        return dos;
+    }
+    void write_bytes(const std::string& dos_path, const std::vector<uint8_t>& bytes) {
+        write(host_path(dos_path), std::string(bytes.begin(), bytes.end()));
+    }
+    // Made once per test program: the writers take a while under the sanitizers.
+    static const std::vector<testdata::DemoFile>& demo_files() {
+        static const auto* files = [] {
+            auto* all = new std::vector<testdata::DemoFile>(testdata::demo_level_files());
+            for (auto& f : testdata::demo_texture_files()) all->push_back(std::move(f));
+            return all;
+        }();
+        return *files;
+    }
+    void write_demo_game() {
+        for (const auto& f : demo_files()) write_bytes(f.first, f.second);
+    }
+    std::vector<uint8_t> buffer_bytes(uint32_t size) {
+        const uint8_t* p = pc::lin(level_buffer, size);
+        return {p, p + size};
+    }
+};
+
+}  // namespace drune_test
