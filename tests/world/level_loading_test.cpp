@@ -336,3 +336,15 @@ TEST_F(LevelLoadingTest, ShortSlotReadKeepsTheFreshRecords) {
     load_ship_map(0);
     EXPECT_NE(monster(0).x, 4321);
 }
+
+TEST_F(LevelLoadingTest, StartMapIsReadCheckedAndSetUp) {
+    write_demo_game();
+    uint32_t size = 0;
+    ASSERT_TRUE(read_level_file("MAP.KLV", &size));
+    EXPECT_EQ(size, demo_files()[0].second.size());
+    init_level_state();
+    EXPECT_GE(game_state().current_segment, 0);
+    EXPECT_FALSE(read_level_file("SPAM\\NOSUCH.KLV", &size));
+    write("BAD.KLV", "KLV");
+    EXPECT_FALSE(read_level_file("BAD.KLV", &size));
+}
