@@ -322,6 +322,9 @@ void relocate_state_pointers() {
         o.damage_victim = rebase_reference(o.damage_victim, delta);
     }
     g.saved_array_base = space_objects_address();
+    // A stored ship list must start inside the object array.
+    for (StarSystem& star : g.star_table)
+        if (ships_first_object(star.ships) >= MAX_SPACE_OBJECTS) star.ships = SHIPS_NO_LIST;
     // A distance that names none of the texture names falls back to the
     // start-up set.
     uint32_t name = texture_names() + TEXTURE_FIXED_POINT + g.texture_file_name;

@@ -191,6 +191,8 @@ TEST_F(LevelLoadingTest, StateReferencesSurviveASaveAndAreCheckedOnLoad) {
     g.space_objects[0].disable_victim = as_saved(g.space_objects[0].disable_victim);
     g.space_objects[1].target = old_base + 196 * 600;  // past the array
     g.monster_links[2].next = 8 * 256;  // past the links
+    g.star_table[4].ships = ships_stored_list(300);
+    g.star_table[5].ships = ships_stored_list(512);
     level_offsets_to_pointers();
     relocate_state_pointers();
     EXPECT_EQ(g.player_object, space_object_ref(0));
@@ -202,6 +204,8 @@ TEST_F(LevelLoadingTest, StateReferencesSurviveASaveAndAreCheckedOnLoad) {
     EXPECT_EQ(g.monster_links[1].next, -1);
     EXPECT_EQ(g.monster_links[2].next, -1);
     EXPECT_EQ(g.texture_file_name, texture);
+    EXPECT_EQ(ships_first_object(g.star_table[4].ships), 300);
+    EXPECT_EQ(g.star_table[5].ships, SHIPS_NO_LIST);
     // Values below 100 are no references and stay.
     for (int32_t v : {0, -1, -17, 13, 15}) {
         g.teleport_target = v;
