@@ -48,6 +48,10 @@ bool load_stars_file() {
     pc::fclose(f);
     uint32_t count = 0;
     if (size >= 4) std::memcpy(&count, bytes.data(), 4);
+    if (size > MAX_STARS_FILE) {
+        pc::cputs("\nThe galaxy file PACS\\STARS.DAT is too large and was not loaded.\n");
+        return false;
+    }
     if (size < 4 || count > MAX_STAR_SYSTEMS || size != 4 + sizeof(StarSystem) * count) {
         pc::cputs("\nThe galaxy file PACS\\STARS.DAT is damaged and was not loaded.\n");
         return false;

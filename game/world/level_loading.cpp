@@ -10,6 +10,7 @@
 #include "platform/memory_pool.h"
 #include "platform/startup.h"
 #include "world/game_state.h"
+#include "world/resource_sets.h"
 
 const char* const SHIP_MAP_NAMES[SHIP_TYPE_COUNT] = {
     "IMP\\SCOUT",    "IMP\\ENFORCE",  "IMP\\CRUISER",  "IMP\\STARBASE", "VARG\\STALKER", "VARG\\DESTROY",
@@ -49,6 +50,7 @@ const char* const TEXTURE_NAMES[] = {
     "TEXAS\\IMPTEX.TEX",  "TEXAS\\VARGTEX.TEX", "TEXAS\\PIROTEX.TEX",  "TEXAS\\PSCUTEX.TEX", "TEXAS\\DARKTEX.TEX",
     "TEXAS\\SHAALTEX.TEX", "TEXAS\\BASETEX.TEX", "TEXAS\\PBASETEX.TEX", "TEXAS\\VBASETEX.TEX"};
 constexpr uint32_t STARTUP_NAME_SIZE = 20;
+constexpr int TEXTURE_SLOT = 1;  // the interior set's texture block
 constexpr uint32_t TEXTURE_FIXED_POINT = 2;
 
 struct TextureNames {
@@ -254,6 +256,9 @@ void load_base_map(int base) {
 }
 
 void init_level_state() {
+    // The start map comes into the buffer without the loaders' check: every
+    // level is checked here, against the buffer's bounds, before it is used.
+    if (check_level_image(pc::lin(buffer_address(), LEVEL_BUFFER_SIZE), LEVEL_BUFFER_SIZE) != LEVEL_OK) exit_to_dos();
     GameState& g = game_state();
     g.link_free_list = -1;
     g.link_high_water = 0;
@@ -342,6 +347,25 @@ int32_t add_delta_if_pointer(int32_t value, int32_t delta) {
 void set_texture_file(uint32_t) {
     // The texture block keeps its handle and its resource entry keeps the
     // start-up path: the map loaders read each map's set into it in place.
+}
+
+void load_level_textures() {
+    const auto* name = reinterpret_cast<const char*>(pc::lin(game_state().texture_file_name, STARTUP_NAME_SIZE));
+    uint32_t size = 0;
+    int32_t handle = file_open_sized(name, &size);
+    if (handle < 0) exit_to_dos();
+    auto h = static_cast<uint16_t>(handle);
+    PoolHandle& block = resource_slots[TEXTURE_SLOT];
+    // A set larger than the block gets a block of its own size; without a
+    // block (the interior set not loaded, or purged) one is taken the same way.
+    if (size == 0 || !block || (pool_entry(block)->size & POOL_SIZE_MASK) < size) {
+        if (block) pool_free(block);
+        block = size ? pool_alloc(size) : 0;
+    }
+    uint32_t got = 0;
+    bool ok = block && file_read(h, pc::lin(pool_address(block), size), size, &got) && got == size;
+    file_close(h);
+    if (!ok) exit_to_dos();
 }
 
 uint32_t level_monster(uint32_t i) { return *pc::at<uint32_t>(level_header.monster_table + 4 * i); }

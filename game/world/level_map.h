@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr uint32_t LEVEL_BUFFER_SIZE = 250000;
+#include "platform/startup.h"  // LEVEL_BUFFER_SIZE
+
 inline constexpr uint32_t MAX_LEVEL_POINTS = 4096;
 inline constexpr uint32_t MAX_LEVEL_SIDES = 32767;
 inline constexpr uint32_t MAX_LEVEL_SEGMENTS = 2048;

@@ -54,14 +54,18 @@ TEST_F(GalaxyTest, FileOfTheWrongSizeCountsAsAbsentWithOneLine) {
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
+        const char* line;
     };
+    const char* damaged = "\nThe galaxy file PACS\\STARS.DAT is damaged and was not loaded.\n";
+    const char* too_large = "\nThe galaxy file PACS\\STARS.DAT is too large and was not loaded.\n";
     std::vector<Case> cases = {
-        {"empty", {}},
-        {"short count", {1, 0}},
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
-        {"one byte over", [&] { auto b = good; b.push_back(0); return b; }()},
-        {"count over 255", too_many},
-        {"count larger than the records", [&] { auto b = good; b[0] = 96; return b; }()},
+        {"empty", {}, damaged},
+        {"short count", {1, 0}, damaged},
+        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1), damaged},
+        {"one byte over", [&] { auto b = good; b.push_back(0); return b; }(), damaged},
+        {"count over 255", too_many, too_large},
+        {"count larger than the records", [&] { auto b = good; b[0] = 96; return b; }(), damaged},
+        {"255 records and a byte", std::vector<uint8_t>(4 + 44 * 255 + 1, 0), too_large},
     };
     for (const Case& c : cases) {
         write_bytes("PACS\\STARS.DAT", c.bytes);
@@ -69,7 +73,7 @@ TEST_F(GalaxyTest, FileOfTheWrongSizeCountsAsAbsentWithOneLine) {
         pc::console_capture(true);
         EXPECT_FALSE(load_stars_file()) << c.what;
         EXPECT_EQ(game_state().star_count, 7u) << c.what;
-        EXPECT_EQ(console(), "\nThe galaxy file PACS\\STARS.DAT is damaged and was not loaded.\n") << c.what;
+        EXPECT_EQ(console(), c.line) << c.what;
         pc::console_capture(false);
     }
 }

@@ -25,6 +25,7 @@ TEST_F(WorldTest, GameStateLivesInProgramDataAtAStableAddress) {
     EXPECT_GE(first, pc::kExtendedBase);
     EXPECT_LE(first + sizeof(GameState), pc::machine().memory.program_data_end());
     boot(pc::MemoryConfig{});
+    pool_init();  // the same steps in the same order
     EXPECT_EQ(game_state_address(), first) << "the same layout on every run";
 }
 

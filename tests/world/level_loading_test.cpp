@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "testdata/demo_maps.h"
 #include "testdata/level.h"
@@ -8,7 +9,6 @@
 #include "world/level_loading.h"
 #include "world_fixture.h"
 
-using drune_test::ExitToDos;
 using drune_test::WorldTest;
 
 namespace {
@@ -117,7 +117,7 @@ TEST_F(LevelLoadingTest, NoSegmentAtTheStartTakesTheExitPath) {
     level.start_x = 500;  // outside the only room
     write_bytes("SPAM\\BASE\\BASE1.KLV", testdata::level_file(level));
     game_state().teleport_target = -1;
-    EXPECT_THROW(load_base_map(1), ExitToDos);
+    EXPECT_TRUE(takes_exit_path([&] { load_base_map(1); }));
 }
 
 TEST_F(LevelLoadingTest, MalformedOrMissingMapsTakeTheExitPath) {
@@ -133,11 +133,11 @@ TEST_F(LevelLoadingTest, MalformedOrMissingMapsTakeTheExitPath) {
     };
     for (const Case& c : cases) {
         write_bytes("SPAM\\BASE\\BASE2.KLV", c.bytes);
-        EXPECT_THROW(load_base_map(2), ExitToDos) << c.what;
+        EXPECT_TRUE(takes_exit_path([&] { load_base_map(2); })) << c.what;
     }
-    EXPECT_THROW(load_base_map(3), ExitToDos) << "missing";
-    EXPECT_THROW(load_base_map(49), ExitToDos) << "no such base";
-    EXPECT_THROW(load_ship_map(16), ExitToDos) << "no such ship type";
+    EXPECT_TRUE(takes_exit_path([&] { load_base_map(3); })) << "missing";
+    EXPECT_TRUE(takes_exit_path([&] { load_base_map(49); })) << "no such base";
+    EXPECT_TRUE(takes_exit_path([&] { load_ship_map(16); })) << "no such ship type";
 }
 
 TEST_F(LevelLoadingTest, RelocationThereAndBackLeavesTheFileBytes) {
@@ -351,4 +351,60 @@ TEST_F(LevelLoadingTest, StartMapIsReadCheckedAndSetUp) {
     EXPECT_FALSE(read_level_file("SPAM\\NOSUCH.KLV", &size));
     write("BAD.KLV", "KLV");
     EXPECT_FALSE(read_level_file("BAD.KLV", &size));
+}
+
+TEST_F(LevelLoadingTest, MalformedStartMapTakesTheExitPathAtLevelSetUp) {
+    auto map = demo_files()[0].second;
+    std::memcpy(pc::lin(level_buffer, static_cast<uint32_t>(map.size())), map.data(), map.size());
+    *pc::at<uint32_t>(level_buffer + 16) = 257;  // monsters
+    EXPECT_TRUE(takes_exit_path([] { init_level_state(); }));
+}
+
+TEST_F(LevelLoadingTest, TextureSetIsReadIntoTheTextureBlock) {
+    write_demo_game();
+    auto texture_file = [&](const char* name) {
+        for (const auto& f : demo_files())
+            if (f.first == name) return f.second;
+        return std::vector<uint8_t>{};
+    };
+    auto block_holds = [&](const std::vector<uint8_t>& set) {
+        PoolHandle block = resource_slots[1];
+        if (!block || (pool_entry(block)->size & POOL_SIZE_MASK) < set.size()) return false;
+        return std::memcmp(pc::lin(pool_address(block), static_cast<uint32_t>(set.size())), set.data(), set.size()) == 0;
+    };
+    // No block yet: one of the set's size.
+    board_ship(1, 0);
+    load_ship_map(4);
+    EXPECT_TRUE(block_holds(texture_file("TEXAS\\VARGTEX.TEX")));
+    // A block large enough is kept and read into in place.
+    PoolHandle kept = resource_slots[1];
+    game_state().teleport_target = -17;
+    load_base_map(17);
+    EXPECT_EQ(resource_slots[1], kept);
+    EXPECT_TRUE(block_holds(texture_file("TEXAS\\PBASETEX.TEX")));
+    // A set larger than its block gets a block of its size.
+    auto big = texture_file("TEXAS\\IMPTEX.TEX");
+    big.resize(big.size() * 2, 7);
+    write_bytes("TEXAS\\IMPTEX.TEX", big);
+    board_ship(1, 0);
+    load_ship_map(0);
+    EXPECT_TRUE(block_holds(big));
+    // A missing or empty set ends the game through the exit path.
+    write_bytes("TEXAS\\DARKTEX.TEX", {});
+    EXPECT_TRUE(takes_exit_path([] { load_ship_map(12); }));
+    std::filesystem::remove(root_ / "TEXAS" / "DARKTEX.TEX");
+    EXPECT_TRUE(takes_exit_path([] { load_ship_map(12); }));
+}
+
+TEST_F(LevelLoadingTest, TextureSetLargerThanThePoolTakesTheExitPath) {
+    pc::MemoryConfig small;
+    small.extended_kib = 4096;
+    boot(small);
+    level_buffer = pc::malloc(LEVEL_BUFFER_SIZE);
+    std::memset(resource_slots, 0, sizeof resource_slots);
+    ASSERT_NE(pool_init(), 0u);
+    write_demo_game();
+    write_bytes("TEXAS\\IMPTEX.TEX", std::vector<uint8_t>(4u << 20, 1));
+    board_ship(1, 0);
+    EXPECT_TRUE(takes_exit_path([] { load_ship_map(0); }));
 }
