@@ -57,7 +57,7 @@ struct LevelSideDesc {
     uint8_t upper_texture = 2;
     uint16_t main_offset = 0, upper_offset = 0;
     uint16_t scale_flags = 0;
-    uint8_t event = 0;  // bits 0-5 event, 6 once, 7 disabled
+    uint8_t event = 0x80;  // bits 0-5 event, 6 once, 7 disabled (no event)
     bool angle_given = false;
     int16_t angle = 0;  // else from the points
 };

@@ -103,6 +103,8 @@ private:
             std::memcpy(&sector, image_ + at, sizeof sector);
             if (sector.ceiling_height > sector.floor_height && sector.linked_sector >= h_.sector_count)
                 return LEVEL_BAD_SECTOR;
+            // Device rooms name a device slot by (type - 16) / 4.
+            if (sector.room_type > ROOM_DEVICE_LAST) return LEVEL_BAD_SECTOR;
             uint64_t p = at + SECTOR_CHILDREN;
             for (;; p += 2) {
                 if (!inside(p, 2)) return LEVEL_BAD_SECTOR;
@@ -153,6 +155,12 @@ private:
                 uint16_t side = word(walk + 8 + 2 * edges + 4 * e);
                 if (!(neighbour & EDGE_NO_NEIGHBOUR) && neighbour >= h_.segment_count) return LEVEL_BAD_SEGMENT;
                 if (side != EDGE_NO_SIDE && (side & 0x7FFF) >= h_.side_count) return LEVEL_BAD_SEGMENT;
+                // Crossing a portal fires the event of its side unless the side
+                // carries the disabled bit.
+                if (!(neighbour & EDGE_NO_NEIGHBOUR) && side != EDGE_NO_SIDE) {
+                    uint8_t event = image_[h_.side_array + 16ull * (side & 0x7FFF) + offsetof(LevelSide, event)];
+                    if (!(event & 0x80) && (event & 63) >= h_.event_count) return LEVEL_BAD_EVENT;
+                }
             }
             add(walk, level_segment_size(edges), true);
             walk += level_segment_size(edges);

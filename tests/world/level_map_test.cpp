@@ -36,6 +36,7 @@ testdata::LevelDesc small_level() {
     m.kind = 3;
     level.monsters.push_back(m);
     level.events = {{0}};
+    level.sides[2].event = 0x40;  // the portal from room 0 into room 1 fires event 0 once
     level.actions = {{5, {1, 2, 3}}};
     return level;
 }
@@ -91,6 +92,8 @@ TEST(LevelCheck, EveryMalformedImageIsRefused) {
         {"side list runs off the end", LEVEL_BAD_SECTOR, [](B& b, const L& l) { set16(b, l.sectors[0], 0xFFFE); }},
         {"sector names a missing side", LEVEL_BAD_SECTOR,
          [](B& b, const L& l) { set16(b, l.sectors[1] + 0x36 + 2, 8); }},
+        {"room type beyond the device rooms", LEVEL_BAD_SECTOR, [](B& b, const L& l) { set16(b, l.sectors[1] + 0x28, 88); }},
+        {"portal fires a missing event", LEVEL_BAD_EVENT, [](B& b, const L& l) { b[l.side_array + 16 * 2 + 14] = 1; }},
         {"slab links a missing sector", LEVEL_BAD_SECTOR, [](B& b, const L& l) {
              set16(b, l.sectors[1] + 0x2a, 200);  // ceiling below the floor: a slab
              set16(b, l.sectors[1] + 0x34, 2);
