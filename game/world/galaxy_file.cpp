@@ -69,7 +69,8 @@ bool save_stars_file(uint32_t byte_size) {
     uint32_t records = byte_size / sizeof(StarSystem);
     if (records > MAX_STAR_SYSTEMS) records = MAX_STAR_SYSTEMS;
     std::vector<uint8_t> bytes(4 + sizeof(StarSystem) * records);
-    std::memcpy(bytes.data(), &g.star_count, 4);
+    // The count always says how many records follow, so the file reads back.
+    std::memcpy(bytes.data(), &records, 4);
     std::memcpy(bytes.data() + 4, g.star_table, sizeof(StarSystem) * records);
     // The new file is written whole before the old one is touched, so a
     // failed write loses neither version.
