@@ -278,7 +278,7 @@ void init_level_state() {
     int32_t segment = find_point_segment(buffer_address(), g.player_x, g.player_y);
     if (segment < 0) exit_to_dos();
     g.current_segment = segment;
-    g.current_segment_ref = *pc::at<uint32_t>(level_header.segment_table + 4 * static_cast<uint32_t>(segment));
+    g.current_segment_ref = level_segment(static_cast<uint32_t>(segment));
     g.current_sector = pc::at<LevelSegment>(g.current_segment_ref)->sector & 0x3FF;
     g.standing_level = g.player_height;
     std::memset(g.key_flags, 0, sizeof g.key_flags);
@@ -369,6 +369,10 @@ void load_level_textures() {
 }
 
 uint32_t level_monster(uint32_t i) { return *pc::at<uint32_t>(level_header.monster_table + 4 * i); }
+uint32_t level_sector(uint32_t i) { return *pc::at<uint32_t>(level_header.sector_table + 4 * i); }
+uint32_t level_segment(uint32_t i) { return *pc::at<uint32_t>(level_header.segment_table + 4 * i); }
+uint32_t level_event(uint32_t i) { return *pc::at<uint32_t>(level_header.event_table + 4 * i); }
+uint32_t level_action(uint32_t i) { return *pc::at<uint32_t>(level_header.action_table + 4 * i); }
 
 // The actor store.
 

@@ -68,7 +68,14 @@ void restore_base_monsters();
 // free one (only when `take_free`), else -1.
 int monsdata_find_slot(int32_t id, int top, int bottom, bool take_free);
 
-// Address of the monster record of index i of the loaded (relocated) level.
+// Addresses of the records of the loaded (relocated) level, by index; the
+// indices were checked when the level was loaded.
 uint32_t level_monster(uint32_t i);
+uint32_t level_sector(uint32_t i);
+uint32_t level_segment(uint32_t i);
+uint32_t level_event(uint32_t i);
+uint32_t level_action(uint32_t i);
+inline uint32_t level_side(uint32_t i) { return level_header.side_array + i * sizeof(LevelSide); }
+inline uint32_t level_point(uint32_t i) { return level_header.point_array + i * sizeof(LevelPoint); }
 // The animation table reference of a monster kind.
 uint32_t monster_animation_table(int32_t kind);

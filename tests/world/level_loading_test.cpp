@@ -95,6 +95,12 @@ TEST_F(LevelLoadingTest, LevelSetUpPlacesThePlayerAtTheStartRecord) {
     EXPECT_EQ(g.player_heading, start.heading * 2048);
     EXPECT_EQ(g.level_kind, LEVEL_KIND_HERO_SHIP);
     EXPECT_EQ(g.current_sector, 0);
+    EXPECT_EQ(g.current_segment_ref, level_segment(static_cast<uint32_t>(g.current_segment)));
+    EXPECT_EQ(pc::at<LevelSegment>(level_segment(0))->flags & 7, 4);
+    EXPECT_EQ(pc::at<LevelSector>(level_sector(2))->room_type, ROOM_TELEPORT_PAD);
+    const LevelSide& side = *pc::at<LevelSide>(level_side(0));
+    EXPECT_LT(side.point_a, level_header.point_count);
+    EXPECT_EQ(pc::at<LevelPoint>(level_point(side.point_a))->x % 128, 0);
     EXPECT_EQ(g.boarding_spots[3].target, 4u);
     EXPECT_EQ(g.boarding_spots[4].target, 31u);
     EXPECT_EQ(g.sabotage_timers[4], 0);
