@@ -83,9 +83,14 @@ uint32_t kind_animation_table(int32_t) { return 0; }
 
 uint32_t buffer_address() { return level_buffer; }
 
-uint32_t* table_entry(uint32_t table_offset, uint32_t i) {
-    return pc::at<uint32_t>(buffer_address() + table_offset + 4 * i);
+// Table entries are read and written bytewise: a level file may place its
+// tables at any offset.
+uint32_t load32(uint32_t address) {
+    uint32_t v;
+    std::memcpy(&v, pc::lin(address, 4), 4);
+    return v;
 }
+void store32(uint32_t address, uint32_t v) { std::memcpy(pc::lin(address, 4), &v, 4); }
 
 void relocate_tables(int64_t delta) {
     const auto& h = *pc::at<LevelHeader>(buffer_address());
@@ -95,7 +100,10 @@ void relocate_tables(int64_t delta) {
                                                     {h.sector_table, h.sector_count},
                                                     {h.segment_table, h.segment_count}};
     for (auto [offset, count] : tables)
-        for (uint32_t i = 0; i < count; ++i) *table_entry(offset, i) = static_cast<uint32_t>(*table_entry(offset, i) + delta);
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t entry = buffer_address() + offset + 4 * i;
+            store32(entry, static_cast<uint32_t>(load32(entry) + delta));
+        }
 }
 
 // A stored space-object reference, re-based; anything that then names no
@@ -287,7 +295,11 @@ void init_level_state() {
 void level_offsets_to_pointers() {
     uint32_t base = buffer_address();
     std::memcpy(&level_header, pc::lin(base, sizeof(LevelHeader)), sizeof(LevelHeader));
-    for (uint32_t* offset = &level_header.event_table; offset <= &level_header.start_record; ++offset) *offset += base;
+    for (uint32_t LevelHeader::*offset :
+         {&LevelHeader::event_table, &LevelHeader::action_table, &LevelHeader::monster_table,
+          &LevelHeader::sector_table, &LevelHeader::side_array, &LevelHeader::point_array,
+          &LevelHeader::segment_table, &LevelHeader::first_segment, &LevelHeader::start_record})
+        level_header.*offset += base;
     relocate_tables(base);
 }
 
@@ -368,11 +380,11 @@ void load_level_textures() {
     if (!ok) exit_to_dos();
 }
 
-uint32_t level_monster(uint32_t i) { return *pc::at<uint32_t>(level_header.monster_table + 4 * i); }
-uint32_t level_sector(uint32_t i) { return *pc::at<uint32_t>(level_header.sector_table + 4 * i); }
-uint32_t level_segment(uint32_t i) { return *pc::at<uint32_t>(level_header.segment_table + 4 * i); }
-uint32_t level_event(uint32_t i) { return *pc::at<uint32_t>(level_header.event_table + 4 * i); }
-uint32_t level_action(uint32_t i) { return *pc::at<uint32_t>(level_header.action_table + 4 * i); }
+uint32_t level_monster(uint32_t i) { return load32(level_header.monster_table + 4 * i); }
+uint32_t level_sector(uint32_t i) { return load32(level_header.sector_table + 4 * i); }
+uint32_t level_segment(uint32_t i) { return load32(level_header.segment_table + 4 * i); }
+uint32_t level_event(uint32_t i) { return load32(level_header.event_table + 4 * i); }
+uint32_t level_action(uint32_t i) { return load32(level_header.action_table + 4 * i); }
 
 // The actor store.
 

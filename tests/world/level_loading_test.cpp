@@ -414,3 +414,24 @@ TEST_F(LevelLoadingTest, TextureSetLargerThanThePoolTakesTheExitPath) {
     board_ship(1, 0);
     EXPECT_TRUE(takes_exit_path([] { load_ship_map(0); }));
 }
+
+TEST_F(LevelLoadingTest, TablesAtOddOffsetsLoadAndRelocate) {
+    // Every block moved two bytes on, behind the start record.
+    auto file = demo_files()[1].second;
+    auto get32 = [&](size_t at) { uint32_t v; std::memcpy(&v, &file[at], 4); return v; };
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&file[at], &v, 4); };
+    const uint32_t tables[][2] = {{28, 20}, {32, 24}, {36, 16}, {40, 12}, {52, 8}};
+    for (auto [table, count] : tables)
+        for (uint32_t i = 0; i < get32(count); ++i) put32(get32(table) + 4 * i, get32(get32(table) + 4 * i) + 2);
+    for (size_t field = 28; field <= 56; field += 4) put32(field, get32(field) + 2);
+    file.insert(file.begin() + 72, {0, 0});
+    write_bytes("SPAM\\BASE\\PL4.KLV", file);
+    write_demo_game();
+    write_bytes("SPAM\\BASE\\PL4.KLV", file);
+    load_base_map(0);
+    EXPECT_GE(game_state().current_segment, 0);
+    int32_t kind = pc::at<Monster>(level_monster(0))->kind;
+    EXPECT_EQ(kind, 3) << "the demo's hero-ship map starts with a creature of kind 3";
+    level_pointers_to_offsets();
+    EXPECT_EQ(buffer_bytes(static_cast<uint32_t>(file.size())), file);
+}
