@@ -60,22 +60,29 @@ TEST(ShipMapChoice, VariantDigitAndDarknessComeFromTheSeed) {
     EXPECT_STREQ(path, "SPAM\\BASE\\V_BASE5.KLV");
 }
 
-TEST_F(LevelLoadingTest, EveryDemoMapLoadsAndTheTexturesFollow) {
+TEST_F(LevelLoadingTest, EveryDemoMapLoadsAndStoresItsMonstersAndTheTexturesFollow) {
     write_demo_game();
-    for (int type = 0; type < SHIP_TYPE_COUNT; ++type) {
-        board_ship(7, static_cast<uint8_t>(type * 16));
-        load_ship_map(type);
-        EXPECT_STREQ(reinterpret_cast<const char*>(pc::lin(game_state().texture_file_name, 20)),
-                     SHIP_MAP_TEXTURES[type]);
-        EXPECT_GE(game_state().current_segment, 0);
-    }
+    create_monster_swap();
+    GameState& g = game_state();
+    g.player_object = space_object_ref(0);
+    for (int type = 0; type < SHIP_TYPE_COUNT; ++type)
+        for (int seed = 0; seed < 256; seed += 43) {  // every variant
+            board_ship(7 + type, static_cast<uint8_t>(seed));
+            load_ship_map(type);
+            EXPECT_STREQ(reinterpret_cast<const char*>(pc::lin(g.texture_file_name, 20)), SHIP_MAP_TEXTURES[type]);
+            EXPECT_GE(g.current_segment, 0);
+            load_base_map(0);
+        }
+    for (int slot = 24; slot >= 18; --slot) EXPECT_EQ(g.monsdata_slot_ids[slot], 7 + 24 - slot);
     for (int base = 1; base < BASE_MAP_COUNT; ++base) {
-        game_state().teleport_target = -base;
+        g.teleport_target = -base;
         load_base_map(base);
-        EXPECT_EQ(game_state().level_kind, LEVEL_KIND_BASE);
-        EXPECT_STREQ(reinterpret_cast<const char*>(pc::lin(game_state().texture_file_name, 20)),
+        EXPECT_EQ(g.level_kind, LEVEL_KIND_BASE);
+        EXPECT_STREQ(reinterpret_cast<const char*>(pc::lin(g.texture_file_name, 20)),
                      BASE_TEXTURES[BASE_MAPS[base].texture]);
+        load_base_map(0);
     }
+    for (int slot = 17; slot >= 0; --slot) EXPECT_EQ(g.monsdata_slot_ids[slot], 17 - slot + 1);
 }
 
 TEST_F(LevelLoadingTest, LevelSetUpPlacesThePlayerAtTheStartRecord) {
