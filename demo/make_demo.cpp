@@ -6,6 +6,7 @@
 
 #include "program_image.h"
 #include "testdata/bytes.h"
+#include "testdata/demo_maps.h"
 #include "testdata/font.h"
 #include "testdata/galaxy.h"
 #include "testdata/sine_file.h"
@@ -23,8 +24,14 @@ int main(int argc, char** argv) {
         testdata::write_file(root / "PACS" / "DUM_SINE.BIN", testdata::sine_file());
         for (auto font : {testdata::GameFont::Large12x22, testdata::GameFont::Medium7x12, testdata::GameFont::Small})
             testdata::write_file(root / "PACS" / testdata::game_font_name(font), testdata::game_font(font));
-        // Stands in for the first level until the level maps are written.
-        testdata::write_file(root / "MAP.KLV", std::vector<uint8_t>(1024, 0));
+        auto write_dos = [&](const testdata::DemoFile& file) {
+            std::string path = file.first;
+            for (char& c : path)
+                if (c == '\\') c = '/';
+            testdata::write_file(root / path, file.second);
+        };
+        for (const auto& file : testdata::demo_level_files()) write_dos(file);
+        for (const auto& file : testdata::demo_texture_files()) write_dos(file);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "drune_demo: %s\n", e.what());
         return 1;

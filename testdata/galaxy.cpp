@@ -38,6 +38,16 @@ uint32_t ships_field(const std::vector<uint8_t>& types) {
     return field;
 }
 
+int16_t demo_base_planet(uint8_t race, int n) {
+    // Each race has bases of its own look: the imperial bases 1..7 (mixed
+    // systems too), the pirate bases 17..22 and the Varg bases 33..37.
+    switch (race) {
+        case 1: return static_cast<int16_t>(33 + n % 5);
+        case 2: return static_cast<int16_t>(17 + n % 6);
+        default: return static_cast<int16_t>(1 + n % 7);
+    }
+}
+
 std::vector<Star> demo_galaxy() {
     static const char* syllables[] = {"ka", "lo", "ve", "dru", "ne", "si", "ta", "mor", "ze", "ri",
                                       "an", "tu", "ol", "py", "xe", "gam"};
@@ -67,7 +77,7 @@ std::vector<Star> demo_galaxy() {
         s.colour_class = static_cast<uint8_t>((next() % 16) * 16);
         s.enemy_strength = static_cast<uint8_t>(i * 15 / 94);
         s.race = static_cast<uint8_t>(i % 4);
-        s.base_planet = i % 5 == 0 ? static_cast<int16_t>(1 + (i / 5) % 48) : int16_t(-1);
+        s.base_planet = i % 5 == 0 ? demo_base_planet(s.race, i / 5) : int16_t(-1);
         std::vector<uint8_t> ships;
         if (s.base_planet > 0) ships.push_back(15);
         if (i % 7 == 3) ships.push_back(static_cast<uint8_t>((s.race % 3) * 4 + i % 4));

@@ -25,6 +25,8 @@ inline constexpr size_t kStarRecordSize = 44;
 std::vector<uint8_t> galaxy_file(const std::vector<Star>& stars);
 // The ships field in file form from up to seven object types (15 = the base).
 uint32_t ships_field(const std::vector<uint8_t>& types);
+// The base planet (index of a base map) of the n-th base of a race.
+int16_t demo_base_planet(uint8_t race, int n);
 // A 95-system galaxy of our own: symmetric hyperlinks joining every system,
 // all three races, some bases and predefined ships.
 std::vector<Star> demo_galaxy();

@@ -11,6 +11,7 @@
 #include "pc/entry.h"
 #include "pc/machine.h"
 #include "pc/pump.h"
+#include "world/galaxy_file.h"
 
 // Routines of other units that the start-up and the exit path call, declared
 // here until those units bring their headers (stand-ins: standins.cpp).
@@ -19,7 +20,6 @@ void lowmem_free();
 void cd_stop_audio();
 void cd_unlock_door();
 void AIL_shutdown();
-uint32_t star_count_address();  // star_count, followed by star_table in the game-state block
 
 uint32_t level_buffer;
 uint32_t back_buffer;
@@ -38,7 +38,6 @@ namespace {
 
 constexpr uint32_t kMapNameMax = 10;      // "SPAM\" + name + ".KLV" in 20 bytes
 constexpr uint32_t kTextureNameMax = 9;   // "TEXAS\" + name + ".TEX" in 20 bytes
-constexpr uint32_t kStarFileMax = 4 + 44 * 255;  // the count and at most 255 star systems
 
 const char* const kFontFiles[3] = {"PACS\\f_12X22.PRF", "PACS\\f_7X12.PRF", "PACS\\f_SMALL.PRF"};
 
@@ -169,9 +168,7 @@ int pc::dos_main(int argc, char** argv) {
     sound_bank_buffer = take_heap_block(SOUND_BANK_BUFFER_SIZE);
 
     // Without a galaxy the star table stays empty and the star-map editor opens first.
-    const char* stars = "PACS\\STARS.DAT";
-    if (file_exists(stars) && !load_file_into(stars, pc::lin(star_count_address(), kStarFileMax), kStarFileMax))
-        pc::printf("\nThe galaxy file %s is too large and was not loaded.\n", stars);
+    load_stars_file();
 
     for (int i = 0; i < 3; ++i) load_required_file(&fonts[i], kFontFiles[i], 1, &font_sizes[i]);
 

@@ -51,3 +51,15 @@ TEST(GalaxyWriter, DemoGalaxyHasNinetyFiveLinkedSystems) {
     }
     EXPECT_EQ(reached.size(), 95u);
 }
+
+TEST(GalaxyWriter, DemoGalaxyReachesBasesOfEveryRace) {
+    std::set<int> bases;
+    for (const auto& s : testdata::demo_galaxy())
+        if (s.base_planet != -1) {
+            EXPECT_GE(s.base_planet, 1);
+            EXPECT_LE(s.base_planet, 48);
+            bases.insert(s.base_planet);
+        }
+    EXPECT_TRUE(bases.count(1) && bases.count(17) && bases.count(33));
+    EXPECT_GE(bases.size(), 12u);
+}

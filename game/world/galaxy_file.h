@@ -1,0 +1,17 @@
+// The galaxy file PACS\STARS.DAT: a 32-bit count and that many star systems,
+// an image of star_count and star_table; PACS\STARS.BAK keeps the previous one.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr const char* STARS_FILE = "PACS\\STARS.DAT";
+inline constexpr const char* STARS_BACKUP = "PACS\\STARS.BAK";
+
+// Reads the galaxy file over star_count and star_table when it exists and is
+// sound; otherwise the star table stays as it is (empty at start-up). False
+// when no galaxy was loaded.
+bool load_stars_file();
+// Writes star_count and the first `byte_size` / 44 systems as the new galaxy
+// file, the previous one becoming the backup. False when the new file could
+// not be written; both earlier versions are then kept.
+bool save_stars_file(uint32_t byte_size);

@@ -1,0 +1,102 @@
+#include "world/game_state.h"
+
+#include <cstring>
+
+#include "pc/machine.h"
+#include "world/level_loading.h"
+
+const int32_t DEFAULT_DARK_BEINGS_ROUTE[DARK_BEINGS_ROUTE_LENGTH] = {
+    38, 10, 60, 52, 27, 65, 44, 46, 45, 19, 47, 26, 64, 83, 54, 24, 6,  67, 84, 8,  17,
+    11, 75, 33, 21, 51, 18, 62, 81, 34, 57, 41, 85, 91, 59, 89, 15, 43, 58, 94, -2};
+
+const BoardingSpot HERO_BOARDING_SPOTS[BOARDING_SPOT_COUNT] = {
+    {-1232, 574, 4, 0},   {576, -30, 0, 1},     {-2046, -736, 6, 3},  {1298, -160, 6, 4},
+    {1336, 802, 0, 5},    {-1242, 1778, 0, 2},  {612, 574, 4, 6},     {-2000, -228, 4, 7},
+    {-588, 412, 2, 8},    {224, -274, 4, 9},    {-240, -1104, 6, 10}, {-80, 1488, 6, 11},
+    {200, 1422, 4, 12},   {454, -728, 6, 13},   {1092, 748, 0, 14},   {-1724, 748, 0, 14},
+    {-428, -390, 0, 15},  {-208, -390, 0, 15},  {-1212, 1384, 0, 16}, {574, 1384, 0, 16},
+    {-320, -316, 0, 17},  {848, 2504, 4, 18},   {640, 2064, 0, 18},   {-1512, 2008, 0, 18},
+    {-1312, 2688, 4, 18}, {-312, 968, 0, 19},   {-832, 1752, 2, 19},  {-832, 1200, 2, 19},
+    {232, 1096, 6, 19},   {-40, 592, 0, 19},    {-40, -794, 0, 19},   {-760, 208, 2, 19},
+};
+
+namespace {
+
+struct Block {
+    uint64_t generation = 0;
+    uint32_t address = 0;
+};
+Block block;
+
+// The contents of a fresh program, before any campaign.
+void set_initial_contents(GameState& g) {
+    std::memset(&g, 0, sizeof g);
+    g.ravaged_system = -1;
+    g.autofire_armed = 1;
+    std::memcpy(g.dark_beings_route, DEFAULT_DARK_BEINGS_ROUTE, sizeof g.dark_beings_route);
+    g.scanned_types[0] = 1;
+    g.remembered_throttle = 0x80;
+    g.map_focal = 250;
+    g.map_distance = 300;
+    g.map_yaw = 750;
+    g.level_kind = LEVEL_KIND_HERO_SHIP;
+    g.texture_file_name = startup_texture_name();
+    for (int32_t& k : g.hold_kinds) k = -1;
+    std::memset(g.hold_devices, 0xFF, sizeof g.hold_devices);
+    std::memset(g.reserved_1ac, 0xFF, sizeof g.reserved_1ac);
+    g.health = 101;
+    g.pending_damage = 1;
+    g.energy = 500;
+    g.eye_height = 60;
+    g.selected_system = -1;
+    g.hero_system = 94;
+    g.course_target = 94;
+    g.time_factor = 1;
+    g.planet_layout.base_index = -1;
+    // The hero starts owning abilities 0, 1, 5, 6 and 7, with 13 in the left
+    // hand and 4 in the right.
+    static const uint8_t owned[] = {0, 1, 5, 6, 7};
+    std::memset(g.ability_list, 0xFF, sizeof g.ability_list);
+    for (size_t i = 0; i < sizeof owned; ++i) {
+        g.ability_list[i] = owned[i];
+        g.ability_flags[owned[i]] = 1;
+    }
+    g.ability_count = sizeof owned;
+    g.strip_index = 4;
+    g.hand_abilities[0] = 0xFFFFFF00u | 13;
+    g.hand_abilities[1] = 0xFFFFFF00u | 4;
+    g.object_free_head = -1;
+    g.current_segment = -1;
+    g.current_sector = -1;
+    std::memcpy(g.boarding_spots, HERO_BOARDING_SPOTS, sizeof g.boarding_spots);
+    g.reserved_spot = {0, 0, 0, 19};
+    for (int32_t& id : g.monsdata_slot_ids) id = -1;
+}
+
+}  // namespace
+
+uint32_t game_state_address() {
+    if (block.generation != pc::boot_generation() || block.address == 0) {
+        block.generation = pc::boot_generation();
+        block.address = pc::program_data(sizeof(GameState));
+        set_initial_contents(*pc::at<GameState>(block.address));
+    }
+    return block.address;
+}
+
+GameState& game_state() { return *pc::at<GameState>(game_state_address()); }
+
+uint32_t space_objects_address() { return game_state_address() + offsetof(GameState, space_objects); }
+
+uint32_t space_object_ref(int32_t index) {
+    if (index < 0 || index >= MAX_SPACE_OBJECTS) return 0;
+    return space_objects_address() + static_cast<uint32_t>(index) * sizeof(SpaceObject);
+}
+
+int32_t space_object_index(uint32_t ref) {
+    uint32_t base = space_objects_address();
+    if (ref < base) return -1;
+    uint32_t distance = ref - base;
+    if (distance % sizeof(SpaceObject) != 0 || distance / sizeof(SpaceObject) >= MAX_SPACE_OBJECTS) return -1;
+    return static_cast<int32_t>(distance / sizeof(SpaceObject));
+}

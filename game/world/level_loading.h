@@ -1,0 +1,81 @@
+// Bringing a level file into play: the deck maps of the ship types and the
+// planetary bases, relocation of the level's offsets, the texture set that
+// belongs to the map, and the actor store MONSDATA.TMP of the levels the
+// hero has left.
+#pragma once
+
+#include <cstdint>
+
+#include "world/level_map.h"
+
+inline constexpr int SHIP_TYPE_COUNT = 16;
+inline constexpr int BASE_MAP_COUNT = 49;
+inline constexpr uint32_t MONSDATA_SLOT_SIZE = 24576;
+inline constexpr uint32_t MONSDATA_SIZE = MONSDATA_SLOT_SIZE * 25;
+inline constexpr int MONSDATA_BASE_TOP = 17;  // slots 17..0 hold bases
+inline constexpr int MONSDATA_SHIP_TOP = 24;  // slots 24..18 hold ships
+inline constexpr int MONSDATA_SHIP_BOTTOM = 18;
+inline constexpr const char* MONSDATA_FILE = "MONSDATA.TMP";
+
+struct BaseMap {
+    uint8_t texture;  // into BASE_TEXTURES
+    const char* name;
+};
+
+extern const char* const SHIP_MAP_NAMES[SHIP_TYPE_COUNT];
+extern const uint8_t SHIP_MAP_VARIANTS[SHIP_TYPE_COUNT];
+extern const char* const SHIP_MAP_TEXTURES[SHIP_TYPE_COUNT];
+extern const char* const BASE_TEXTURES[4];
+extern const BaseMap BASE_MAPS[BASE_MAP_COUNT];
+
+// The relocated copy of the buffer's header: the nine offsets are addresses.
+extern LevelHeader level_header;
+
+// The texture names as the game keeps them in its data (PC memory): the nine
+// sets of the maps back to back, then the start-up texture path.
+uint32_t texture_name_address(const char* name);  // 0 when not a map's set
+uint32_t startup_texture_name();                  // copies texture_path_buffer there
+
+// The map path of a ship deck and the variant digit and darkness taken from
+// the seed byte of the ship visited.
+struct ShipMapChoice {
+    char path[32];
+    int32_t darkness;
+};
+ShipMapChoice ship_map_choice(int ship_type, uint8_t seed);
+void base_map_path(int base, char (&path)[32]);
+
+// Reads a level file into the level buffer and checks it; false leaves the
+// buffer's contents undefined. The image's size in *size.
+bool read_level_file(const char* path, uint32_t* size);
+
+void load_ship_map(int ship_type);
+void load_base_map(int base);
+void init_level_state();
+void level_offsets_to_pointers();
+void level_pointers_to_offsets();
+void relocate_state_pointers();
+int32_t add_delta_if_pointer(int32_t value, int32_t delta);
+void set_texture_file(uint32_t name);
+// Reads the texture set named by texture_file_name into the texture block.
+void load_level_textures();
+
+void create_monster_swap();
+void store_level_monsters();
+void restore_ship_monsters();
+void restore_base_monsters();
+// Slot holding the level of `id` in the range top..bottom, else the highest
+// free one (only when `take_free`), else -1.
+int monsdata_find_slot(int32_t id, int top, int bottom, bool take_free);
+
+// Addresses of the records of the loaded (relocated) level, by index; the
+// indices were checked when the level was loaded.
+uint32_t level_monster(uint32_t i);
+uint32_t level_sector(uint32_t i);
+uint32_t level_segment(uint32_t i);
+uint32_t level_event(uint32_t i);
+uint32_t level_action(uint32_t i);
+inline uint32_t level_side(uint32_t i) { return level_header.side_array + i * sizeof(LevelSide); }
+inline uint32_t level_point(uint32_t i) { return level_header.point_array + i * sizeof(LevelPoint); }
+// The animation table reference of a monster kind.
+uint32_t monster_animation_table(int32_t kind);

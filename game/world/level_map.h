@@ -1,0 +1,222 @@
+// The level map: one .KLV file image, read whole into the level buffer and
+// used in place. The records below are views over that buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/startup.h"  // LEVEL_BUFFER_SIZE
+
+inline constexpr uint32_t MAX_LEVEL_POINTS = 4096;
+inline constexpr uint32_t MAX_LEVEL_SIDES = 32767;
+inline constexpr uint32_t MAX_LEVEL_SEGMENTS = 2048;
+inline constexpr uint32_t MAX_LEVEL_SECTORS = 512;
+inline constexpr uint32_t MAX_LEVEL_MONSTERS = 256;
+inline constexpr uint32_t MAX_LEVEL_EVENTS = 64;
+inline constexpr uint32_t MAX_LEVEL_ACTIONS = 128;
+inline constexpr uint32_t MAX_ACTION_OPCODE = 30;
+inline constexpr int32_t MONSTER_FREE = 0x8000;
+inline constexpr uint8_t TEXTURE_NONE = 70;
+
+// Room types of a sector.
+enum RoomType : uint16_t {
+    ROOM_PLAIN = 0,
+    ROOM_DOOR = 1,
+    ROOM_LIFT = 2,
+    ROOM_SINK = 3,
+    ROOM_SLIDE_X1 = 4,
+    ROOM_SLIDE_HALF = 5,
+    ROOM_SLIDE_QUARTER = 6,
+    ROOM_SLIDE_X2 = 7,
+    ROOM_TELEPORT_PAD = 8,
+    ROOM_NEXT_DECK_PAD = 9,
+    ROOM_HOME_PAD = 10,
+    ROOM_DEVICE_FIRST = 16,
+    ROOM_DEVICE_LAST = 87,
+};
+
+#pragma pack(push, 1)
+
+struct LevelHeader {
+    uint32_t point_count;
+    uint32_t side_count;
+    uint32_t segment_count;
+    uint32_t sector_count;
+    uint32_t monster_count;
+    uint32_t event_count;
+    uint32_t action_count;
+    uint32_t event_table;
+    uint32_t action_table;
+    uint32_t monster_table;
+    uint32_t sector_table;
+    uint32_t side_array;
+    uint32_t point_array;
+    uint32_t segment_table;
+    uint32_t first_segment;
+    uint32_t start_record;
+};
+static_assert(sizeof(LevelHeader) == 64);
+static_assert(offsetof(LevelHeader, event_table) == 28);
+static_assert(offsetof(LevelHeader, start_record) == 60);
+
+struct LevelStart {
+    int16_t x;
+    int16_t y;
+    int16_t camera_level;
+    uint16_t heading;  // eighths of a turn
+};
+static_assert(sizeof(LevelStart) == 8);
+
+struct LevelPoint {
+    int16_t x;
+    int16_t y;
+    int16_t view_x;
+    int16_t view_depth;
+};
+static_assert(sizeof(LevelPoint) == 8);
+
+struct LevelSide {
+    uint16_t point_a;
+    uint16_t point_b;
+    int16_t angle;
+    uint8_t main_texture;
+    uint8_t upper_texture;
+    uint16_t main_offset;
+    uint16_t upper_offset;
+    uint16_t scale_flags;
+    uint8_t event;
+    uint8_t event_extra;
+};
+static_assert(sizeof(LevelSide) == 16);
+static_assert(offsetof(LevelSide, scale_flags) == 12);
+static_assert(offsetof(LevelSide, event) == 14);
+inline constexpr uint16_t SIDE_BLOCKED = 0x20 << 4;  // flag bit 5 of bits 4-15
+
+// Fixed part of a segment; corners and edges follow.
+struct LevelSegment {
+    uint8_t flags;  // bits 0-2 edge count, bit 6 solid edges to draw, bit 7 two-storey
+    uint8_t chain_head;
+    uint16_t sector;  // bits 0-9
+    uint16_t corners[1];  // edge count + 1 corners, then the edges
+};
+inline constexpr uint32_t level_segment_size(uint32_t edges) { return 6 + 6 * edges; }
+inline constexpr uint16_t EDGE_NO_NEIGHBOUR = 0x8000;
+inline constexpr uint16_t EDGE_NO_SIDE = 0xFFFF;
+
+// Fixed part of a sector; the child list follows at 0x36.
+struct LevelSector {
+    uint16_t side_list;  // from the start of this record
+    uint8_t light_mode;
+    uint8_t light_repeats;
+    uint8_t light;
+    uint8_t light_start;
+    uint8_t light_target;
+    uint8_t light_alternate;
+    uint8_t light_delay;
+    uint8_t light_delay_reload;
+    int16_t floor_start;
+    int16_t floor_target;
+    uint8_t floor_delay;
+    uint8_t floor_delay_reload;
+    uint8_t floor_mode;
+    uint8_t floor_repeats;
+    uint8_t floor_step;
+    uint8_t floor_phase;
+    int16_t ceiling_start;
+    int16_t ceiling_target;
+    uint8_t ceiling_delay;
+    uint8_t ceiling_delay_reload;
+    uint8_t ceiling_mode;
+    uint8_t ceiling_repeats;
+    uint8_t ceiling_step;
+    uint8_t ceiling_phase;
+    uint8_t ceiling_u;
+    uint8_t ceiling_v;
+    uint8_t ceiling_u_step;
+    uint8_t ceiling_v_step;
+    uint8_t floor_u;
+    uint8_t floor_v;
+    uint8_t push_x;
+    uint8_t push_y;
+    int8_t damage;
+    uint8_t flags;
+    uint16_t room_type;
+    int16_t ceiling_height;
+    int16_t floor_height;
+    uint16_t ceiling_texture;
+    uint16_t floor_texture;
+    uint16_t unused;
+    uint16_t linked_sector;
+};
+static_assert(sizeof(LevelSector) == 0x36);
+static_assert(offsetof(LevelSector, floor_start) == 0x0a);
+static_assert(offsetof(LevelSector, floor_mode) == 0x10);
+static_assert(offsetof(LevelSector, ceiling_start) == 0x14);
+static_assert(offsetof(LevelSector, ceiling_u) == 0x1e);
+static_assert(offsetof(LevelSector, push_x) == 0x24);
+static_assert(offsetof(LevelSector, damage) == 0x26);
+static_assert(offsetof(LevelSector, room_type) == 0x28);
+static_assert(offsetof(LevelSector, ceiling_height) == 0x2a);
+static_assert(offsetof(LevelSector, floor_height) == 0x2c);
+static_assert(offsetof(LevelSector, ceiling_texture) == 0x2e);
+static_assert(offsetof(LevelSector, floor_texture) == 0x30);
+static_assert(offsetof(LevelSector, linked_sector) == 0x34);
+inline constexpr uint32_t SECTOR_CHILDREN = 0x36;
+
+struct Monster {
+    int32_t x;  // MONSTER_FREE = free record
+    int32_t height;
+    int32_t y;
+    int32_t view_x;
+    int32_t behaviour_10;
+    int32_t view_depth;
+    int32_t storey;
+    int32_t health;
+    int32_t vertical[2];
+    int32_t kind;
+    int32_t angle;
+    int32_t segment;
+    int32_t anim_frame;
+    int32_t anim_state;
+    uint32_t anim_table;
+    uint32_t kind_data_40;
+    int32_t projectile_chain;
+    int32_t speed;
+    uint32_t kind_data_4c;
+    int32_t behaviour_50[4];
+};
+static_assert(sizeof(Monster) == 96);
+static_assert(offsetof(Monster, kind) == 0x28);
+static_assert(offsetof(Monster, segment) == 0x30);
+static_assert(offsetof(Monster, anim_table) == 0x3c);
+static_assert(offsetof(Monster, kind_data_4c) == 0x4c);
+
+#pragma pack(pop)
+
+inline bool monster_is_key(int32_t kind) { return kind >= 0x80 && kind <= 0x9F; }
+
+// Why a level file image is refused, or LEVEL_OK.
+enum LevelCheck {
+    LEVEL_OK,
+    LEVEL_BAD_SIZE,
+    LEVEL_BAD_COUNT,
+    LEVEL_BAD_BLOCK,
+    LEVEL_BAD_EVENT,
+    LEVEL_BAD_ACTION,
+    LEVEL_BAD_MONSTER,
+    LEVEL_BAD_SECTOR,
+    LEVEL_BAD_SIDE,
+    LEVEL_BAD_SEGMENT,
+    LEVEL_OVERLAP,
+};
+const char* level_check_text(LevelCheck check);
+
+// Checks a level file image (file offsets, not yet relocated): every table
+// and record inside the image, counts within the limits, every index in
+// range, every list terminated inside the image, and no table or record that
+// the game rewrites overlapping another.
+LevelCheck check_level_image(const uint8_t* image, uint32_t size);
+
+// Index of the segment of the level in the buffer (relocated) whose polygon
+// holds the plan point, or -1.
+int32_t find_point_segment(uint32_t buffer, int32_t x, int32_t y);

@@ -1,0 +1,22 @@
+// The level maps and texture sets of the demo game: the start map, a deck
+// map for every ship type and variant, every planetary base and the hero's
+// ship, and the texture sets they name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testdata {
+
+// {path in the game directory with backslashes, file bytes}
+using DemoFile = std::pair<std::string, std::vector<uint8_t>>;
+
+std::vector<DemoFile> demo_level_files();
+std::vector<DemoFile> demo_texture_files();
+
+// The monsters each demo map holds (creatures, a key, an energy pickup).
+inline constexpr int kDemoMonstersPerMap = 5;
+
+}  // namespace testdata

@@ -1,0 +1,74 @@
+// A fresh PC with the level buffer taken and, on request, the demo game's
+// maps and textures in the game directory.
+#pragma once
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "pc/clib.h"
+#include "pc/machine.h"
+#include "platform/memory_pool.h"
+#include "platform/startup.h"
+#include "support/machine_fixture.h"
+#include "testdata/demo_maps.h"
+#include "world/level_map.h"
+#include "world/resource_sets.h"
+
+namespace drune_test {
+
+class WorldTest : public MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        level_buffer = pc::malloc(LEVEL_BUFFER_SIZE);
+        std::memset(resource_slots, 0, sizeof resource_slots);
+        ASSERT_NE(pool_init(), 0u);
+    }
+
+    // True when `fn` leaves through the common exit path (which gives the
+    // pool back; it is set up again for the rest of the test).
+    bool takes_exit_path(const std::function<void()>& fn) {
+        static const std::function<void()>* pending;
+        static bool finished;
+        pending = &fn;
+        finished = false;
+        run_game_main(+[](int, char**) -> int {
+            (*pending)();
+            finished = true;
+            return 0;
+        }, 0, nullptr);
+        if (!finished) {
+            std::memset(resource_slots, 0, sizeof resource_slots);
+            pool_init();
+        }
+        return !finished;
+    }
+
+    static std::string host_path(std::string dos) {
+        for (char& c : dos)
+            if (c == '\\') c = '/';
+        return dos;
+    }
+    void write_bytes(const std::string& dos_path, const std::vector<uint8_t>& bytes) {
+        write(host_path(dos_path), std::string(bytes.begin(), bytes.end()));
+    }
+    // Made once per test program: the writers take a while under the sanitizers.
+    static const std::vector<testdata::DemoFile>& demo_files() {
+        static const auto* files = [] {
+            auto* all = new std::vector<testdata::DemoFile>(testdata::demo_level_files());
+            for (auto& f : testdata::demo_texture_files()) all->push_back(std::move(f));
+            return all;
+        }();
+        return *files;
+    }
+    void write_demo_game() {
+        for (const auto& f : demo_files()) write_bytes(f.first, f.second);
+    }
+    std::vector<uint8_t> buffer_bytes(uint32_t size) {
+        const uint8_t* p = pc::lin(level_buffer, size);
+        return {p, p + size};
+    }
+};
+
+}  // namespace drune_test
