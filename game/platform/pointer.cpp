@@ -128,22 +128,23 @@ void pointer_draw_locked() {
 
 bool click_pop(Click* click) {
     SharedIrqRecord& r = irq_record();
-    uint32_t* count = &r.hot_count;
-    uint32_t head = r.hot_head;
-    const ClickEntry* queue = r.hot_queue;
-    if (r.hot_count == 0) {
-        if (r.click_count == 0) return false;
-        count = &r.click_count;
-        head = r.click_head;
-        queue = r.click_queue;
-    }
-    // Counts of other than 4, 8 ... 32 bytes do not occur; a count above the
+    // Counts of other than 4, 8 ... 32 bytes do not occur; one above the
     // queue's size still reads inside it.
-    const ClickEntry& entry = queue[((head - *count) % CLICK_QUEUE_BYTES) / 4];
-    click->x = entry.x;
-    click->y = entry.y;
-    *count -= std::min<uint32_t>(*count, 4);
-    return true;
+    auto take = [click](const ClickEntry* queue, uint32_t head, uint32_t count) {
+        const ClickEntry& entry = queue[((head - count) % CLICK_QUEUE_BYTES) / 4];
+        click->x = entry.x;
+        click->y = entry.y;
+        return count - std::min<uint32_t>(count, 4);
+    };
+    if (r.hot_count != 0) {
+        r.hot_count = take(r.hot_queue, r.hot_head, r.hot_count);
+        return true;
+    }
+    if (r.click_count != 0) {
+        r.click_count = take(r.click_queue, r.click_head, r.click_count);
+        return true;
+    }
+    return false;
 }
 
 void click_push(uint16_t x, uint16_t y) {
