@@ -42,11 +42,16 @@ RealModeObject& real_mode_object() {
     return *reinterpret_cast<RealModeObject*>(pc::lin(real_mode_block.linear, sizeof(RealModeObject)));
 }
 
+bool real_mode_block_live() {
+    return real_mode_block.machine != 0 && real_mode_block.machine == pc::boot_generation();
+}
+
 void lowmem_setup() {
     // The allocation is not tested: the game asks for the block before
     // anything else, while DOS memory is still free.
     pc::DosBlock block = pc::dpmi_alloc_dos(REAL_MODE_BLOCK_PARAGRAPHS);
     real_mode_block = RealModeBlock{};
+    real_mode_block.machine = pc::boot_generation();
     real_mode_block.segment = block.segment;
     real_mode_block.selector = block.selector;
     real_mode_block.linear = pc::real_address(block.segment, 0);
@@ -70,7 +75,8 @@ void lowmem_setup() {
 }
 
 void lowmem_free() {
-    if (real_mode_block.linear == 0) return;
+    // The exit path frees the block whether or not the game got to set it up.
+    if (!real_mode_block_live()) return;
     pc::dpmi_free_dos(real_mode_block.selector);
     real_mode_block = RealModeBlock{};
 }
@@ -78,6 +84,7 @@ void lowmem_free() {
 void timer_callback(uint32_t) { timer_tick(); }
 
 void timer_tick() {
+    if (!real_mode_block_live()) return;  // a tick left running past the exit path
     SharedIrqRecord& r = irq_record();
     real_mode_block.tick_seen = true;
     real_mode_block.last_tick_us = pc::now_us();

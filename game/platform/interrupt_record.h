@@ -127,10 +127,13 @@ struct RealModeBlock {
     uint16_t saved_real_segment;
     uint16_t saved_real_offset;
     void (*saved_pm_vector)();
+    uint64_t machine;       // the boot the block belongs to (0: none)
     bool tick_seen;         // the tick has run since the block was set up
     uint64_t last_tick_us;  // when it last ran
 };
 extern RealModeBlock real_mode_block;
+// Whether the block is set up on the running machine.
+bool real_mode_block_live();
 
 // The record the asynchronous code and the game share.
 inline SharedIrqRecord& irq_record() { return *reinterpret_cast<SharedIrqRecord*>(pc::lin(real_mode_block.record, sizeof(SharedIrqRecord))); }

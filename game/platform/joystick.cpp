@@ -21,11 +21,12 @@ struct Reading {
     uint16_t y;
 };
 
+// A BIOS without the service counts as one that reports failure.
 pc::Regs joystick_call(uint16_t dx) {
     pc::Regs regs;
     regs.set_ah(0x84);
     regs.set_dx(dx);
-    pc::int386(kSystemInterrupt, regs);
+    if (!pc::int386(kSystemInterrupt, regs)) regs.set_carry(true);
     return regs;
 }
 

@@ -44,7 +44,7 @@ void key_install() {
 
 void key_restore() {
     // Nothing to restore when the hook never went in (an early exit).
-    if (real_mode_block.saved_pm_vector == nullptr) return;
+    if (!real_mode_block_live() || real_mode_block.saved_pm_vector == nullptr) return;
     pc::dpmi_set_pm_vector(kKeyboardIrq, real_mode_block.saved_pm_vector);
     pc::dpmi_set_real_vector(kKeyboardIrq,
                              pc::RealVector{real_mode_block.saved_real_segment, real_mode_block.saved_real_offset});

@@ -4,8 +4,6 @@
 
 #include "pc/machine.h"
 
-void key_restore() {}     // interrupt record: puts the keyboard vectors back
-void lowmem_free() {}     // interrupt record: frees its DOS block
 void cd_stop_audio() {}   // CD access
 void cd_unlock_door() {}  // CD access
 void AIL_shutdown() {}    // sound kit

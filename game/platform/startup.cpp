@@ -4,6 +4,7 @@
 #include <string>
 
 #include "file_io.h"
+#include "interrupt_record.h"
 #include "memory_pool.h"
 #include "pc/clib.h"
 #include "pc/cp866.h"
@@ -15,8 +16,6 @@
 
 // Routines of other units that the start-up and the exit path call, declared
 // here until those units bring their headers (stand-ins: standins.cpp).
-void key_restore();
-void lowmem_free();
 void cd_stop_audio();
 void cd_unlock_door();
 void AIL_shutdown();
