@@ -22,9 +22,8 @@ constexpr uint16_t kDacWriteIndex = 0x3C8;
 constexpr uint16_t kDacData = 0x3C9;
 constexpr uint32_t kCrtcBaseAddress = 0x463;  // BIOS data: the CRTC's base port
 constexpr uint8_t kRetrace = 0x08;
-// A retrace comes 70 times a second; a card that never shows one must not
-// stop the game, so a wait gives up after a few frames' time.
-constexpr uint64_t kRetracePollUs = 1000;
+// A retrace comes 70 times a second and lasts a few tens of microseconds.
+constexpr uint64_t kRetracePollUs = 20;
 constexpr uint64_t kRetraceGiveUpUs = 50000;
 constexpr uint32_t kPalettePictureSize = 828;    // behind the sine table
 constexpr uint32_t kModeListLimit = 1024;  // entries read before a list without its end counts as ended
@@ -136,11 +135,19 @@ void select_absolute_bank(uint16_t bank) {
 }
 
 
-// Lets time pass while a retrace is awaited.
-bool retrace_pause(uint64_t started) {
-    if (pc::now_us() - started >= kRetraceGiveUpUs) return false;
-    pc::wait_until(pc::now_us() + kRetracePollUs);
-    return true;
+// Waits until bit 3 of the status port is `set`. The card lets the clock run
+// to the bit's next change as it is read; should a read leave the clock where
+// it was, the wait lets time pass itself, and it gives up after a few frames
+// rather than hang on a card that never shows a retrace.
+void wait_retrace_bit(uint16_t port, bool set) {
+    uint64_t started = pc::now_us();
+    for (;;) {
+        uint64_t before = pc::now_us();
+        if (bool(pc::inp(port) & kRetrace) == set) return;
+        uint64_t now = pc::now_us();
+        if (now - started >= kRetraceGiveUpUs) return;
+        if (now == before) pc::wait_until(now + kRetracePollUs);
+    }
 }
 
 }  // namespace
@@ -380,18 +387,10 @@ void build_doubling_table() {
 
 uint16_t retrace_status_port() { return uint16_t(*pc::at<uint16_t>(kCrtcBaseAddress) + 6); }
 
-void wait_retrace_start(uint16_t port) {
-    uint64_t started = pc::now_us();
-    while (!(pc::inp(port) & kRetrace) && retrace_pause(started)) {
-    }
-}
+void wait_retrace_start(uint16_t port) { wait_retrace_bit(port, true); }
 
 void wait_vertical_retrace() {
     uint16_t port = retrace_status_port();
-    uint64_t started = pc::now_us();
-    while ((pc::inp(port) & kRetrace) && retrace_pause(started)) {
-    }
-    started = pc::now_us();
-    while (!(pc::inp(port) & kRetrace) && retrace_pause(started)) {
-    }
+    wait_retrace_bit(port, false);
+    wait_retrace_bit(port, true);
 }
