@@ -40,6 +40,7 @@ protected:
         lowmem_setup();
     }
 
+public:
     static void reset_globals() {
         clip_rect = {0, 0, 639, 399};
         draw_colour = 0;
@@ -57,6 +58,7 @@ protected:
         joystick = JoystickState{};
     }
 
+protected:
     // Detects and sets mode 0x101 as the game does.
     void set_svga_mode() {
         ASSERT_EQ(svga_detect(), 7);
