@@ -53,16 +53,17 @@ void walk_pointer(uint32_t offset, PixelFn pixel) {
 
 void poll_pointer() {
     SharedIrqRecord& r = irq_record();
+    // The game polls only after it found a driver; should no service answer
+    // at all, nothing moves and no button is held.
     pc::Regs regs;
     regs.set_ax(0x05);
-    pc::int386(kMouseInterrupt, regs);
-    uint16_t state = regs.ax();
+    uint16_t state = pc::int386(kMouseInterrupt, regs) ? regs.ax() : 0;
     bool left = state & 1;
     bool right = state & 6;  // the middle button counts as right
 
     regs = pc::Regs{};
     regs.set_ax(0x0B);
-    pc::int386(kMouseInterrupt, regs);
+    if (!pc::int386(kMouseInterrupt, regs)) regs = pc::Regs{};
     int32_t x = int32_t(r.pointer_x) + 2 * int16_t(regs.cx());
     int32_t y = int32_t(r.pointer_y) + 2 * int16_t(regs.dx());
     x = std::clamp<int32_t>(x, 0, POINTER_X_MAX);

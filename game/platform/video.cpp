@@ -51,6 +51,12 @@ static_assert(offsetof(VbeInfoBlock, modes_offset) == 14);
 static_assert(offsetof(VbeModeInfo, granularity_kib) == 4 && offsetof(VbeModeInfo, window_a_segment) == 8);
 static_assert(sizeof(VbeModeInfo) <= VESA_BUFFER_SIZE);
 
+// A 16-bit word of PC memory at any address.
+uint16_t read16(uint32_t address) {
+    const uint8_t* p = pc::lin(address, 2);
+    return uint16_t(p[0] | p[1] << 8);
+}
+
 void bios_set_mode(uint8_t mode) {
     pc::Regs regs;
     regs.set_ax(mode);
@@ -86,7 +92,7 @@ void bank_switch_paradise() {
     write_indexed(kGraphicsIndex, 0x09, uint8_t(bank_byte() << 4));
 }
 
-uint16_t ati_port() { return *pc::at<uint16_t>(0xC0010); }
+uint16_t ati_port() { return read16(0xC0010); }
 void mode_set_ati() { bios_set_mode(0x62); }
 void bank_switch_ati() {
     uint16_t port = ati_port();
@@ -178,7 +184,7 @@ int svga_detect() {
     const VbeInfoBlock& info = *pc::at<VbeInfoBlock>(vesa_buffer_linear());
     uint32_t list = pc::real_address(info.modes_segment, info.modes_offset);
     for (uint32_t i = 0; i < kModeListLimit; ++i) {
-        uint16_t mode = *pc::at<uint16_t>(list + 2 * i);
+        uint16_t mode = read16(list + 2 * i);
         if (mode == 0xFFFF) break;
         if (mode == VESA_MODE) {
             video.driver = DRIVER_VESA;
@@ -314,6 +320,7 @@ void present_doubled() {
     select_absolute_bank(bank);
     uint32_t position = 0;
     const uint8_t* source = pc::lin(back_buffer, 320 * 200);
+    // The window shows another part of video memory after each bank switch.
     uint8_t* window = pc::lin(video.window_base, BANK_SIZE);
     for (int row = 0; row < 200; ++row) {
         const uint8_t* line = source + row * 320;
@@ -325,6 +332,7 @@ void present_doubled() {
                 if (position == BANK_SIZE) {
                     position = 0;
                     select_absolute_bank(++bank);
+                    window = pc::lin(video.window_base, BANK_SIZE);
                 }
             }
         }
@@ -385,7 +393,7 @@ void build_doubling_table() {
     }
 }
 
-uint16_t retrace_status_port() { return uint16_t(*pc::at<uint16_t>(kCrtcBaseAddress) + 6); }
+uint16_t retrace_status_port() { return uint16_t(read16(kCrtcBaseAddress) + 6); }
 
 void wait_retrace_start(uint16_t port) { wait_retrace_bit(port, true); }
 

@@ -14,6 +14,7 @@
 #include "pc/dpmi.h"
 #include "pc/host/host.h"
 #include "pc/pump.h"
+#include "pc/video_card.h"
 #include "platform/interrupt_record.h"
 #include "platform/joystick.h"
 #include "platform/primitives.h"

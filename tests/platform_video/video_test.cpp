@@ -175,7 +175,7 @@ TEST_F(VideoModeTest, TheAbilityTintCoversTheViewOnly) {
     ability_timers[0] = 10;
     present_frame();
     EXPECT_EQ(*back(0, 0), 0xD5);
-    EXPECT_EQ(*back(319, 199), 0xD5);         // 320 x 200 bytes at pitch 320
+    EXPECT_EQ(*pc::lin(back_buffer + 320 * 200 - 1), 0xD5);  // 320 x 200 bytes at pitch 320
     EXPECT_EQ(*pc::lin(back_buffer + 320 * 200), 0x35);
     EXPECT_EQ(read_page(0)[0], 0xD5);
 }
@@ -236,9 +236,43 @@ TEST_F(VideoModeTest, TheChunkSearchStaysInsideThePicture) {
 }
 
 TEST_F(VideoModeTest, TheRetraceWaitEndsInARetrace) {
-    wait_vertical_retrace();
-    EXPECT_TRUE(pc::inp(retrace_status_port()) & 0x08);
     EXPECT_EQ(retrace_status_port(), 0x3DA);
+    for (int i = 0; i < 3; ++i) {
+        pc::wait_until(pc::now_us() + 5000);
+        wait_vertical_retrace();
+        // The card has let the clock run to the end of the retrace pulse that
+        // the wait saw begin.
+        uint64_t now = pc::now_us();
+        uint64_t n = pc::VideoCard::retrace_number(now);
+        EXPECT_EQ(now, pc::VideoCard::retrace_start(n) + pc::kRetraceMicroseconds);
+    }
+}
+
+TEST_F(VideoTest, AWindowGranularityOf4KiB) {
+    pc::video_card().config.granularity_kib = 4;
+    set_svga_mode();
+    EXPECT_EQ(+irq_record().bank_shift, 4);
+    irq_record().draw_page = 5;
+    video.bank_counter = 2;
+    bank_select();
+    EXPECT_EQ(pc::video_card().window_position(0), 16u * 7);
+    EXPECT_EQ(pc::video_card().window_position(1), 16u * 7);
+    irq_record().draw_page = 0;
+    uint8_t* p = pc::lin(back_buffer, BACK_BUFFER_SIZE);
+    for (uint32_t i = 0; i < BACK_BUFFER_SIZE; ++i) p[i] = uint8_t(i * 3 + i / 4096);
+    present_back_buffer();
+    EXPECT_EQ(read_page(0), back_pixels());
+}
+
+TEST_F(VideoTest, NoVesaBiosOrNoMode101) {
+    pc::video_card().config.vbe = false;
+    EXPECT_EQ(svga_detect(), 0);
+    pc::video_card().config.vbe = true;
+    pc::video_card().config.has_vesa_mode = false;
+    EXPECT_EQ(svga_detect(), 0);
+    EXPECT_EQ(video.driver, DRIVER_NONE);
+    pc::video_card().config.has_vesa_mode = true;
+    EXPECT_EQ(svga_detect(), 7);
 }
 
 }  // namespace
