@@ -9,6 +9,7 @@
 #include "pc/ports.h"
 #include "pc/pump.h"
 #include "startup.h"
+#include "world/game_state.h"
 #include "world/view_mode.h"
 #include "world/view_standins.h"
 
@@ -286,7 +287,7 @@ void c_present_and_flip() {
 
 void present_frame() {
     const ViewRecord& view = current_view;
-    if (ability_timers[0] != 0) {
+    if (game_state().ability_timers[0] != 0) {
         uint32_t bytes = std::min<uint32_t>(uint32_t(view.row_width) * uint32_t(view.height), BACK_BUFFER_SIZE);
         uint8_t* pixels = pc::lin(back_buffer, bytes);
         for (uint32_t i = 0; i < bytes; ++i) pixels[i] = uint8_t((pixels[i] & 0x0F) | 0xD0);

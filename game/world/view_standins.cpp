@@ -2,5 +2,4 @@
 
 int32_t view_moved = 0;
 uint32_t view_frame_counter = 0;
-int32_t ability_timers[4] = {};
 void draw_lowres_status() {}

@@ -1,4 +1,4 @@
-// What the view code reads of the game flow, the abilities and the HUD before
+// What the view code reads of the game flow and the HUD before
 // those are built. Each definition goes when its owner lands.
 #pragma once
 
@@ -6,5 +6,4 @@
 
 extern int32_t view_moved;           // -1 when the camera moved this frame
 extern uint32_t view_frame_counter;  // interior frames since timing restarted
-extern int32_t ability_timers[4];    // frame counts of the timed abilities
 void draw_lowres_status();           // the reduced status strip of the 320x200 modes

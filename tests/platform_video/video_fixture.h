@@ -21,6 +21,7 @@
 #include "platform/startup.h"
 #include "platform/video.h"
 #include "support/machine_fixture.h"
+#include "world/game_state.h"
 #include "world/view_mode.h"
 #include "world/view_standins.h"
 
@@ -53,7 +54,6 @@ public:
         view_row_width = 640;
         view_moved = 0;
         view_frame_counter = 0;
-        ability_timers[0] = ability_timers[1] = ability_timers[2] = ability_timers[3] = 0;
         panel_redraw = 0;
         joystick_off = 0;
         joystick = JoystickState{};

@@ -172,7 +172,7 @@ TEST_F(VideoModeTest, TheAbilityTintCoversTheViewOnly) {
     apply_view_mode();
     build_doubling_table();
     fill_back(0x35);
-    ability_timers[0] = 10;
+    game_state().ability_timers[0] = 10;
     present_frame();
     EXPECT_EQ(*back(0, 0), 0xD5);
     EXPECT_EQ(*pc::lin(back_buffer + 320 * 200 - 1), 0xD5);  // 320 x 200 bytes at pitch 320
