@@ -1,0 +1,193 @@
+#include "fixed_point_maths.h"
+
+#include <cstring>
+
+#include "pc/machine.h"
+#include "platform/startup.h"
+
+int32_t trig_angle = 0;
+int32_t trig_sine = 0;
+int32_t trig_cosine = FIXED_ONE;
+
+namespace {
+
+// The table as the start-up loaded it into static storage.
+const uint8_t* table_bytes() { return pc::lin(sine_table, SINE_TABLE_BYTES); }
+
+int32_t entry(const uint8_t* table, int32_t i) {
+    int32_t v;
+    std::memcpy(&v, table + 4 * i, 4);  // little-endian, as the host
+    return v;
+}
+
+}  // namespace
+
+SinCos sin_cos_of(int32_t angle) {
+    const uint8_t* table = table_bytes();
+    int32_t r = angle & ANGLE_MASK;
+    bool sine_negative = false;
+    bool cosine_negative = false;
+    if (r > 8192) {
+        r = 16384 - r;
+        sine_negative = true;
+    }
+    if (r > RIGHT_ANGLE) {
+        r = 8192 - r;
+        cosine_negative = true;
+    }
+    int32_t s = entry(table, r);
+    int32_t c = entry(table, RIGHT_ANGLE - r);
+    return {sine_negative ? -s : s, cosine_negative ? -c : c};
+}
+
+void sin_cos() {
+    trig_angle &= ANGLE_MASK;
+    SinCos sc = sin_cos_of(trig_angle);
+    trig_sine = sc.sine;
+    trig_cosine = sc.cosine;
+}
+
+int32_t angle_to(int32_t s, int32_t c) {
+    if (c == 0) return s >= 0 ? 4096 : 12288;
+    if (s == 0) return c > 0 ? 0 : 8192;
+
+    // Squares and their sum in 64 bits: the bound below keeps the sum under
+    // 2^31 as the table search expects, and no product can overflow on the way.
+    int64_t ls = s;
+    int64_t lc = c;
+    auto magnitude = [](int64_t v) { return v < 0 ? -v : v; };
+    while (magnitude(ls) >= 46300 || magnitude(lc) >= 46300 || ls * ls + lc * lc >= (int64_t{1} << 31)) {
+        ls >>= 1;
+        lc >>= 1;
+    }
+    uint64_t s2 = static_cast<uint64_t>(ls * ls);
+    uint64_t sum = s2 + static_cast<uint64_t>(lc * lc);
+    // |s| / sqrt(s^2 + c^2) in 2.30: the quotient in 2.60, then its root.
+    uint64_t q = static_cast<uint64_t>((static_cast<unsigned __int128>(s2) << 60) / sum);
+    int32_t t = static_cast<int32_t>(isqrt64(q));
+
+    const uint8_t* table = table_bytes();
+    int32_t lo = 0;
+    int32_t hi = RIGHT_ANGLE;
+    while (lo < hi) {
+        int32_t mid = (lo + hi) / 2;
+        int32_t v = entry(table, mid);
+        if (t < v) {
+            hi = mid - 1;
+        } else if (t == v) {
+            lo = mid;
+            break;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    int32_t angle = lo;
+    int32_t at = entry(table, lo);
+    if (t > at && lo < RIGHT_ANGLE) {
+        if (int64_t{t} - at >= int64_t{entry(table, lo + 1)} - t) angle = lo + 1;
+    } else if (t < at && lo > 0) {
+        if (int64_t{at} - t >= int64_t{t} - entry(table, lo - 1)) angle = lo - 1;
+    }
+
+    if (c < 0) angle = 8192 - angle;
+    if (s < 0) angle = 16384 - angle;
+    return angle & ANGLE_MASK;
+}
+
+namespace {
+
+// Bit-pair square root: floor(sqrt(n)), rounded up when the remainder n - r^2
+// is at least r.
+uint64_t rounded_root(uint64_t n, int bits) {
+    if (n == 0) return 0;  // no bit pairs at all: nothing to round
+    int shift = bits - 2;
+    while (shift > 0 && ((n >> shift) & 3) == 0) shift -= 2;
+    uint64_t root = 0;
+    unsigned __int128 remainder = 0;
+    for (; shift >= 0; shift -= 2) {
+        remainder = (remainder << 2) | ((n >> shift) & 3);
+        unsigned __int128 trial = (static_cast<unsigned __int128>(root) << 2) | 1;
+        root <<= 1;
+        if (remainder >= trial) {
+            remainder -= trial;
+            root |= 1;
+        }
+    }
+    return remainder >= root ? root + 1 : root;
+}
+
+}  // namespace
+
+uint32_t isqrt64(uint64_t n) {
+    uint64_t r = rounded_root(n, 64);
+    return r > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(r);
+}
+
+uint32_t isqrt32(uint32_t n) { return static_cast<uint32_t>(rounded_root(n, 32)); }
+
+int32_t direction16_of(int32_t dx, int32_t dy) {
+    if (dx == 0 && dy == 0) return -1;
+    if (dx == 0) return dy > 0 ? 0 : 8;
+    if (dy == 0) return dx > 0 ? 4 : 12;
+    // 64-bit so that negating and the comparisons' products never overflow.
+    int64_t x = dx;
+    int64_t y = dy;
+    int32_t base = 0;
+    if (x < 0) {
+        base = 8;
+        x = -x;
+        y = -y;
+    }
+    int64_t a;
+    int64_t b;
+    if (y < 0) {
+        base += 4;
+        a = -y;
+        b = x;
+    } else {
+        a = x;
+        b = y;
+    }
+    int32_t d;
+    if (a == b) {
+        d = base + 2;
+    } else if (a > b) {
+        d = a > 4 * b ? base + 4 : a >= 3 * b / 2 ? base + 3 : base + 2;
+    } else {
+        d = b > 4 * a ? base : b > 3 * a / 2 ? base + 1 : base + 2;
+    }
+    return d % 16;
+}
+
+int32_t direction8_of(int32_t dx, int32_t dy) {
+    if (dx == 0 && dy == 0) return -1;
+    if (dx == 0) return dy > 0 ? 0 : 4;
+    if (dy == 0) return dx > 0 ? 2 : 6;
+    int64_t x = dx;
+    int64_t y = dy;
+    int32_t base = 0;
+    if (x < 0) {
+        base = 4;
+        x = -x;
+        y = -y;
+    }
+    int64_t a;
+    int64_t b;
+    if (y < 0) {
+        base += 2;
+        a = -y;
+        b = x;
+    } else {
+        a = x;
+        b = y;
+    }
+    int32_t d;
+    if (a == b) {
+        d = base + 1;
+    } else if (a > b) {
+        d = a > 2 * b ? base + 2 : base + 1;
+    } else {
+        d = b >= 2 * a ? base : base + 1;
+    }
+    return d % 8;
+}

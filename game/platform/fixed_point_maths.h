@@ -1,0 +1,36 @@
+// Fixed-point maths: 14-bit angles, the 2.30 quarter-wave sine table loaded
+// from PACS\DUM_SINE.BIN, the angle of a vector, integer square roots and
+// compass directions. The game has no floating point of its own.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int32_t ANGLE_MASK = 0x3FFF;      // 16,384 units make a full turn
+inline constexpr int32_t RIGHT_ANGLE = 4096;
+inline constexpr int32_t FIXED_ONE = 0x40000000;   // 1.0 in 2.30
+inline constexpr uint32_t SINE_TABLE_ENTRIES = 4097;
+inline constexpr uint32_t SINE_TABLE_BYTES = SINE_TABLE_ENTRIES * 4;
+
+// The angle sin_cos reads (stored back masked) and the 2.30 results it writes.
+extern int32_t trig_angle;
+extern int32_t trig_sine;
+extern int32_t trig_cosine;
+
+struct SinCos {
+    int32_t sine;
+    int32_t cosine;
+};
+// The table lookup of sin_cos for one angle, without the globals.
+SinCos sin_cos_of(int32_t angle);
+void sin_cos();
+
+int32_t angle_to(int32_t s, int32_t c);
+
+// Rounded square roots. The 64-bit form saturates at 0xFFFFFFFF where the
+// rounded root would need 33 bits.
+uint32_t isqrt64(uint64_t n);
+uint32_t isqrt32(uint32_t n);
+
+// Compass direction of a vector (0 along +dy, clockwise toward +dx); -1 for (0, 0).
+int32_t direction16_of(int32_t dx, int32_t dy);
+int32_t direction8_of(int32_t dx, int32_t dy);

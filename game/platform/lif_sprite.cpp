@@ -1,0 +1,68 @@
+#include "platform/lif_sprite.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "pc/machine.h"
+
+bool lif_sprite_open(uint32_t address, uint32_t size, LifSprite* sprite) {
+    if (address == 0 || size < sizeof(LifSpriteHeader)) return false;
+    LifSpriteHeader header;
+    std::memcpy(&header, pc::lin(address, sizeof header), sizeof header);
+    if (header.frame_count > (size - LIF_FRAME_TABLE) / 4) return false;
+    *sprite = {address, size, header.width, header.height, header.frame_count};
+    return true;
+}
+
+uint32_t lif_frame_rows(const LifSprite& sprite, uint32_t frame) {
+    if (frame >= sprite.frame_count) return 0;
+    const uint8_t* data = pc::lin(sprite.address, sprite.size);
+    uint32_t offset;
+    std::memcpy(&offset, data + LIF_FRAME_TABLE + 4 * frame, 4);
+    uint64_t start = uint64_t{LIF_FRAME_TABLE} + offset;
+    uint64_t position = start;
+    for (uint32_t r = 0; r < sprite.height; ++r) {
+        if (position >= sprite.size) return 0;
+        uint8_t length = data[position];
+        if (length == 0) return 0;
+        position += length;
+    }
+    if (position > sprite.size) return 0;
+    return sprite.address + static_cast<uint32_t>(start);
+}
+
+uint32_t lif_decode_row(const uint8_t* row, size_t available, uint32_t width, uint8_t* pixels, uint8_t* opaque) {
+    std::memset(pixels, 0, width);
+    std::memset(opaque, 0, width);
+    if (available == 0 || row[0] == 0 || row[0] > available) return 0;
+    const uint32_t length = row[0];
+    const uint8_t* p = row + 1;
+    const uint8_t* end = row + length;
+    uint64_t x = 0;
+    auto put = [&](uint64_t n, const uint8_t* source, uint8_t value) {
+        uint64_t to = std::min<uint64_t>(x + n, width);
+        for (uint64_t i = x; i < to; ++i) {
+            pixels[i] = source ? source[i - x] : value;
+            opaque[i] = 1;
+        }
+    };
+    while (x < width) {
+        if (p >= end) return 0;
+        uint8_t c = *p++;
+        if (c == 0x00) {
+            if (p >= end) return 0;
+            x += *p++;
+        } else if (c <= 0x7F) {
+            if (p >= end) return 0;
+            put(c + 1u, nullptr, *p++);
+            x += c + 1u;
+        } else {
+            uint64_t n = 256u - c;  // 80h: 128 pixels, no count byte
+            if (static_cast<uint64_t>(end - p) < n) return 0;
+            put(n, p, 0);
+            p += n;
+            x += n;
+        }
+    }
+    return length;
+}
