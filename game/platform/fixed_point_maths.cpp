@@ -102,11 +102,12 @@ uint64_t rounded_root(uint64_t n, int bits) {
     if (n == 0) return 0;  // no bit pairs at all: nothing to round
     int shift = bits - 2;
     while (shift > 0 && ((n >> shift) & 3) == 0) shift -= 2;
+    // The remainder stays below 2 root + 1, so 64 bits hold it and the trial.
     uint64_t root = 0;
-    unsigned __int128 remainder = 0;
+    uint64_t remainder = 0;
     for (; shift >= 0; shift -= 2) {
         remainder = (remainder << 2) | ((n >> shift) & 3);
-        unsigned __int128 trial = (static_cast<unsigned __int128>(root) << 2) | 1;
+        uint64_t trial = (root << 2) | 1;
         root <<= 1;
         if (remainder >= trial) {
             remainder -= trial;
