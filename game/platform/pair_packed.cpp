@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "pc/machine.h"
 #include "platform/image_banks.h"
@@ -117,20 +117,28 @@ uint8_t* expand(const Block& b, uint8_t* out) {
 int64_t unpack_pairs(uint32_t source, uint32_t source_size, uint32_t destination, uint32_t capacity) {
     if (source == 0 || destination == 0) return -1;
     const uint8_t* data = pc::lin(source, source_size);
-    std::vector<Block> blocks;
-    uint64_t position = 0;
+    // Two walks over the chain: the first checks and measures, the second
+    // expands. Holding one block at a time keeps the work space fixed however
+    // many blocks a file claims.
+    auto block = std::make_unique<Block>();
     uint64_t total = 0;
+    uint64_t position = 0;
     for (bool more = true; more;) {
-        Block& b = blocks.emplace_back();
         uint64_t size;
-        if (!read_block(data + position, source_size - position, b, &more, &size)) return -1;
+        if (!read_block(data + position, source_size - position, *block, &more, &size)) return -1;
         position += size;
-        total += expanded_size(b);
+        total += expanded_size(*block);
         if (total > capacity) return -1;
     }
-    uint8_t* out = pc::lin(destination, static_cast<uint32_t>(total ? total : 1));
-    uint8_t* start = out;
-    for (const Block& b : blocks) out = expand(b, out);
+    uint8_t* start = pc::lin(destination, static_cast<uint32_t>(total));
+    uint8_t* out = start;
+    position = 0;
+    for (bool more = true; more;) {
+        uint64_t size;
+        read_block(data + position, source_size - position, *block, &more, &size);
+        position += size;
+        out = expand(*block, out);
+    }
     return out - start;
 }
 

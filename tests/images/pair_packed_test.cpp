@@ -67,6 +67,16 @@ TEST_F(PairPacked, BlocksFollowOneAnother) {
     EXPECT_EQ(unpacked(packed), (Bytes{1, 2, 1, 2, 7, 8, 9}));
 }
 
+TEST_F(PairPacked, ManySmallBlocks) {
+    std::vector<PairBlock> blocks;
+    Bytes expected;
+    for (int i = 0; i < 5000; ++i) {
+        blocks.push_back({{0xF0}, {static_cast<uint8_t>(i)}, {static_cast<uint8_t>(i >> 8)}, {0xF0}});
+        expected.insert(expected.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)});
+    }
+    EXPECT_EQ(unpacked(testdata::pair_packed_raw(blocks), 10000), expected);
+}
+
 TEST_F(PairPacked, EncodedPicturesComeBackWhole) {
     std::mt19937 rng(5);
     Bytes screen(BACK_BUFFER_BYTES);
