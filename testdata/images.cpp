@@ -176,6 +176,7 @@ namespace {
 // holds every byte value, so that no code is free.
 bool pack_block(const Bytes& input, PairBlock& block) {
     Bytes data = input;
+    std::vector<uint32_t> counts(65536);  // of each adjacent pair; cleared after each count
     while (block.code.size() < 256) {
         std::array<bool, 256> used{};
         for (uint8_t v : data) used[v] = true;
@@ -183,7 +184,6 @@ bool pack_block(const Bytes& input, PairBlock& block) {
         for (int v = 0; v < 256 && free_value < 0; ++v)
             if (!used[v]) free_value = v;
         if (free_value < 0) break;
-        std::vector<uint32_t> counts(65536);
         uint32_t best = 0;
         uint32_t best_count = 0;
         for (size_t i = 0; i + 1 < data.size(); ++i) {
@@ -193,6 +193,7 @@ bool pack_block(const Bytes& input, PairBlock& block) {
                 best = key;
             }
         }
+        for (size_t i = 0; i + 1 < data.size(); ++i) counts[(data[i] << 8) | data[i + 1]] = 0;
         if (best_count < 3) {
             if (block.code.empty()) {  // a block needs one pair, even one never used
                 block.code.push_back(static_cast<uint8_t>(free_value));

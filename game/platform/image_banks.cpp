@@ -101,7 +101,7 @@ bool blit_bif_image(const BlitTarget& target, uint32_t bank, uint32_t size, uint
     return true;
 }
 
-bool pool_block(PoolHandle handle, uint32_t* address, uint32_t* size) {
+bool handle_block(PoolHandle handle, uint32_t* address, uint32_t* size) {
     if (handle == 0) return false;
     const PoolEntry* entry = pc::at<PoolEntry>(handle);
     if (entry->address == 0 || (entry->size & POOL_FREED)) return false;
@@ -115,7 +115,7 @@ namespace {
 bool blit_to_back_buffer(uint32_t index, PoolHandle bank, uint32_t offset, RleMode mode, uint8_t hue) {
     uint32_t address;
     uint32_t size;
-    if (!pool_block(bank, &address, &size)) return false;
+    if (!handle_block(bank, &address, &size)) return false;
     int32_t x = static_cast<int32_t>(offset % BACK_BUFFER_WIDTH);
     int32_t y = static_cast<int32_t>(offset / BACK_BUFFER_WIDTH);
     return blit_bif_image(back_buffer_target(), address, size, index, x, y, mode, hue);

@@ -67,7 +67,7 @@ bool c_draw_bank_image_transparent(uint32_t index, PoolHandle bank, uint32_t off
 
 // Address and size of the block a pool handle refers to; false for a null
 // handle or an empty or freed entry.
-bool pool_block(PoolHandle handle, uint32_t* address, uint32_t* size);
+bool handle_block(PoolHandle handle, uint32_t* address, uint32_t* size);
 
 // OffsetBank: u32 offsets from the start of the file, with no count. The
 // table ends where the earliest entry it has listed so far begins.

@@ -145,6 +145,6 @@ int64_t unpack_pairs(uint32_t source, uint32_t source_size, uint32_t destination
 int64_t c_unpack_pairs(PoolHandle handle, uint32_t destination, uint32_t capacity) {
     uint32_t address;
     uint32_t size;
-    if (!pool_block(handle, &address, &size)) return -1;
+    if (!handle_block(handle, &address, &size)) return -1;
     return unpack_pairs(address, size, destination, capacity);
 }
