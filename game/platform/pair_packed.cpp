@@ -10,11 +10,11 @@
 
 namespace {
 
-// One block with its pair table resolved. The Part's expansion looks up a
-// byte among the codes of index limit and below, taking the highest match;
-// since every half of pair i is looked up with the limit i - 1 and every
-// packed byte with the limit N, those lookups are resolved once per block by
-// one pass in index order. -1 means the byte stands for itself.
+// One block with its pair table resolved. Expanding a byte looks it up among
+// the codes of index `limit` and below, taking the highest match; since every
+// half of pair i is looked up with the limit i - 1 and every packed byte with
+// the limit N, those lookups are resolved once per block by one pass in index
+// order. -1 means the byte stands for itself.
 struct Block {
     const uint8_t* packed;
     uint32_t packed_count;
