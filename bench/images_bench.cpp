@@ -15,6 +15,7 @@
 #include "platform/pair_packed.h"
 #include "platform/startup.h"
 #include "testdata/images.h"
+#include "testdata/sine_file.h"
 
 namespace {
 
@@ -36,11 +37,9 @@ struct Machine {
         pc::Config config;
         pc::boot(config, std::make_unique<pc::HeadlessHost>());
         back_buffer = pc::malloc(BACK_BUFFER_BYTES);
-        sine_table = pc::program_data(17216);
-        for (int i = 0; i < 4097; ++i) {
-            int32_t v = static_cast<int32_t>(std::lround(std::sin(i * M_PI / 8192.0) * 1073741824.0));
-            std::memcpy(pc::lin(sine_table + 4 * i, 4), &v, 4);
-        }
+        testdata::Bytes sine = testdata::sine_file();
+        sine_table = pc::program_data(SINE_FILE_SIZE);
+        std::memcpy(pc::lin(sine_table, SINE_FILE_SIZE), sine.data(), SINE_FILE_SIZE);
     }
     ~Machine() { pc::shutdown(); }
     uint32_t place(const testdata::Bytes& bytes) {
@@ -125,9 +124,5 @@ void BM_Isqrt64(benchmark::State& state) {
 BENCHMARK(BM_Isqrt64);
 
 }  // namespace
-
-// The start-up's static storage, until the start-up itself is linked in.
-uint32_t sine_table = 0;
-uint32_t back_buffer = 0;
 
 BENCHMARK_MAIN();

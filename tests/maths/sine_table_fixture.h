@@ -1,4 +1,4 @@
-// A PC with the 2.30 sine table in static storage, as the start-up loads it.
+// A PC with the sine table in static storage, as the start-up loads it.
 #pragma once
 
 #include <cmath>
@@ -7,6 +7,7 @@
 #include "platform/fixed_point_maths.h"
 #include "platform/startup.h"
 #include "support/machine_fixture.h"
+#include "testdata/sine_file.h"
 
 namespace drune_test {
 
@@ -16,11 +17,13 @@ class SineTableTest : public MachineTest {
 protected:
     void SetUp() override {
         MachineTest::SetUp();
-        sine_table = pc::program_data(17216);
-        for (int i = 0; i < 4097; ++i) {
-            int32_t v = sine_entry(i);
-            std::memcpy(pc::lin(sine_table + 4 * i, 4), &v, 4);
-        }
+        std::vector<uint8_t> file = testdata::sine_file();
+        sine_table = pc::program_data(SINE_FILE_SIZE);
+        std::memcpy(pc::lin(sine_table, SINE_FILE_SIZE), file.data(), SINE_FILE_SIZE);
+    }
+    void TearDown() override {
+        sine_table = 0;
+        MachineTest::TearDown();
     }
 };
 
