@@ -22,7 +22,7 @@ namespace {
 // A screen like the game's panels: flat areas, gradients and some noise.
 testdata::Bytes screen_pixels() {
     std::mt19937 rng(11);
-    testdata::Bytes screen(BACK_BUFFER_BYTES);
+    testdata::Bytes screen(BACK_BUFFER_SIZE);
     for (size_t i = 0; i < screen.size(); ++i) {
         size_t x = i % 640;
         size_t y = i / 640;
@@ -36,7 +36,7 @@ struct Machine {
     Machine() {
         pc::Config config;
         pc::boot(config, std::make_unique<pc::HeadlessHost>());
-        back_buffer = pc::malloc(BACK_BUFFER_BYTES);
+        back_buffer = pc::malloc(BACK_BUFFER_SIZE);
         testdata::Bytes sine = testdata::sine_file();
         sine_table = pc::program_data(SINE_FILE_SIZE);
         std::memcpy(pc::lin(sine_table, SINE_FILE_SIZE), sine.data(), SINE_FILE_SIZE);
@@ -62,7 +62,7 @@ void BM_BlitFullScreenImage(benchmark::State& state) {
                        state.range(0) ? RleMode::tinted : RleMode::opaque, 0x30);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * BACK_BUFFER_BYTES);
+    state.SetBytesProcessed(int64_t(state.iterations()) * BACK_BUFFER_SIZE);
 }
 BENCHMARK(BM_BlitFullScreenImage)->Arg(0)->Arg(1);
 
@@ -72,10 +72,10 @@ void BM_UnpackPairsFullScreen(benchmark::State& state) {
     uint32_t address = m.place(packed);
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            unpack_pairs(address, static_cast<uint32_t>(packed.size()), back_buffer, BACK_BUFFER_BYTES));
+            unpack_pairs(address, static_cast<uint32_t>(packed.size()), back_buffer, BACK_BUFFER_SIZE));
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * BACK_BUFFER_BYTES);
+    state.SetBytesProcessed(int64_t(state.iterations()) * BACK_BUFFER_SIZE);
 }
 BENCHMARK(BM_UnpackPairsFullScreen);
 

@@ -3,5 +3,7 @@
 #include "platform/startup.h"
 
 BlitTarget back_buffer_target() {
-    return {back_buffer, BACK_BUFFER_WIDTH, 0, 0, BACK_BUFFER_WIDTH - 1, BACK_BUFFER_HEIGHT - 1};
+    constexpr int32_t width = SCREEN_WIDTH;
+    constexpr int32_t height = SCREEN_HEIGHT;
+    return {back_buffer, width, 0, 0, width - 1, height - 1};
 }

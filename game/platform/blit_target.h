@@ -6,9 +6,7 @@
 
 #include <cstdint>
 
-inline constexpr int32_t BACK_BUFFER_WIDTH = 640;
-inline constexpr int32_t BACK_BUFFER_HEIGHT = 480;
-inline constexpr uint32_t BACK_BUFFER_BYTES = 307200;
+#include "platform/video.h"
 
 struct BlitTarget {
     uint32_t address;  // linear address of pixel (0, 0)

@@ -116,8 +116,8 @@ bool blit_to_back_buffer(uint32_t index, PoolHandle bank, uint32_t offset, RleMo
     uint32_t address;
     uint32_t size;
     if (!handle_block(bank, &address, &size)) return false;
-    int32_t x = static_cast<int32_t>(offset % BACK_BUFFER_WIDTH);
-    int32_t y = static_cast<int32_t>(offset / BACK_BUFFER_WIDTH);
+    int32_t x = static_cast<int32_t>(offset % SCREEN_WIDTH);
+    int32_t y = static_cast<int32_t>(offset / SCREEN_WIDTH);
     return blit_bif_image(back_buffer_target(), address, size, index, x, y, mode, hue);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/memory_pool.h"
+#include "platform/video.h"
 
 inline constexpr uint32_t PAIR_TABLE_SIZE = 256;  // pairs per block at most
 inline constexpr uint32_t PAIR_MORE_BLOCKS = 0x8000;
@@ -17,4 +18,4 @@ inline constexpr uint32_t PAIR_MORE_BLOCKS = 0x8000;
 // nothing is written. Returns the bytes written, or -1 when refused.
 int64_t unpack_pairs(uint32_t source, uint32_t source_size, uint32_t destination, uint32_t capacity);
 // The same from the pool block of a handle; a full screen by default.
-int64_t c_unpack_pairs(PoolHandle handle, uint32_t destination, uint32_t capacity = 307200);
+int64_t c_unpack_pairs(PoolHandle handle, uint32_t destination, uint32_t capacity = BACK_BUFFER_SIZE);

@@ -21,10 +21,10 @@ protected:
 
     void SetUp() override {
         MachineTest::SetUp();
-        guarded_ = pc::malloc(BACK_BUFFER_BYTES + 2 * kGuard);
-        std::memset(pc::lin(guarded_, BACK_BUFFER_BYTES + 2 * kGuard), kGuardValue, BACK_BUFFER_BYTES + 2 * kGuard);
+        guarded_ = pc::malloc(BACK_BUFFER_SIZE + 2 * kGuard);
+        std::memset(pc::lin(guarded_, BACK_BUFFER_SIZE + 2 * kGuard), kGuardValue, BACK_BUFFER_SIZE + 2 * kGuard);
         back_buffer = guarded_ + kGuard;
-        std::memset(pc::lin(back_buffer, BACK_BUFFER_BYTES), kBackground, BACK_BUFFER_BYTES);
+        std::memset(pc::lin(back_buffer, BACK_BUFFER_SIZE), kBackground, BACK_BUFFER_SIZE);
     }
     void TearDown() override {
         back_buffer = 0;
@@ -57,16 +57,16 @@ protected:
     }
     bool guards_intact() {
         const uint8_t* before = pc::lin(guarded_, kGuard);
-        const uint8_t* after = pc::lin(back_buffer + BACK_BUFFER_BYTES, kGuard);
+        const uint8_t* after = pc::lin(back_buffer + BACK_BUFFER_SIZE, kGuard);
         for (uint32_t i = 0; i < kGuard; ++i)
             if (before[i] != kGuardValue || after[i] != kGuardValue) return false;
         return true;
     }
     // Pixels of the back buffer that differ from the background.
     int changed_pixels() {
-        const uint8_t* p = pc::lin(back_buffer, BACK_BUFFER_BYTES);
+        const uint8_t* p = pc::lin(back_buffer, BACK_BUFFER_SIZE);
         int n = 0;
-        for (uint32_t i = 0; i < BACK_BUFFER_BYTES; ++i) n += p[i] != kBackground;
+        for (uint32_t i = 0; i < BACK_BUFFER_SIZE; ++i) n += p[i] != kBackground;
         return n;
     }
 

@@ -79,7 +79,7 @@ TEST_F(PairPacked, ManySmallBlocks) {
 
 TEST_F(PairPacked, EncodedPicturesComeBackWhole) {
     std::mt19937 rng(5);
-    Bytes screen(BACK_BUFFER_BYTES);
+    Bytes screen(BACK_BUFFER_SIZE);
     for (size_t i = 0; i < screen.size(); ++i) {
         size_t x = i % 640;
         size_t y = i / 640;
@@ -88,7 +88,7 @@ TEST_F(PairPacked, EncodedPicturesComeBackWhole) {
     Bytes packed = testdata::pair_pack(screen, 8192);
     EXPECT_LT(packed.size(), screen.size());
     ASSERT_EQ(c_unpack_pairs(load(packed), back_buffer), static_cast<int64_t>(screen.size()));
-    const uint8_t* p = pc::lin(back_buffer, BACK_BUFFER_BYTES);
+    const uint8_t* p = pc::lin(back_buffer, BACK_BUFFER_SIZE);
     EXPECT_TRUE(std::equal(screen.begin(), screen.end(), p));
     EXPECT_TRUE(guards_intact());
 }
