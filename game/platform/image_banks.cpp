@@ -84,21 +84,26 @@ bool blit_bif_image(const BlitTarget& target, uint32_t bank, uint32_t size, uint
     std::memcpy(&entry, data + index * sizeof(BifEntry), sizeof entry);
     if (entry.offset >= size) return false;
 
-    uint8_t* pixels = pc::lin(target.address, static_cast<uint32_t>(target.bottom) * target.pitch + target.right + 1);
+    // Every row is checked before any is drawn, so a damaged image draws
+    // nothing rather than a part of itself.
     const uint8_t* end = data + size;
-    uint32_t position = entry.offset;
-    for (int64_t r = 0; r < entry.height; ++r) {
-        int64_t row_y = int64_t{y} + r;
-        if (row_y > target.bottom) break;
-        uint8_t* row = row_y >= target.top ? pixels + row_y * target.pitch : nullptr;
-        if (position >= size) return false;
-        const uint8_t* next = rle_unpack_row(data + position, end, row, x, target.left, target.right, mode, hue);
-        if (!next) return false;
-        // Every row starts at an even offset of the file.
-        position = static_cast<uint32_t>(next - data);
-        position += position & 1;
-    }
-    return true;
+    auto walk = [&](uint8_t* pixels) {
+        uint32_t position = entry.offset;
+        for (int64_t r = 0; r < entry.height; ++r) {
+            int64_t row_y = int64_t{y} + r;
+            if (pixels && row_y > target.bottom) break;
+            uint8_t* row = pixels && row_y >= target.top ? pixels + row_y * target.pitch : nullptr;
+            if (position >= size) return false;
+            const uint8_t* next = rle_unpack_row(data + position, end, row, x, target.left, target.right, mode, hue);
+            if (!next) return false;
+            // Every row starts at an even offset of the file.
+            position = static_cast<uint32_t>(next - data);
+            position += position & 1;
+        }
+        return true;
+    };
+    if (!walk(nullptr)) return false;
+    return walk(pc::lin(target.address, static_cast<uint32_t>(target.bottom) * target.pitch + target.right + 1));
 }
 
 bool handle_block(PoolHandle handle, uint32_t* address, uint32_t* size) {

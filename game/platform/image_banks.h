@@ -50,14 +50,14 @@ inline const uint8_t* rle_unpack_tinted(const uint8_t* source, const uint8_t* so
 
 // Draws image `index` of the bank (`size` bytes at linear `bank`) with its top
 // left pixel at (x, y) of the target, clipped to the target's rectangle. A
-// missing image, an index past the bank's count or data that leave the block
-// draw nothing more and give false; rows decoded before a fault stay drawn.
+// missing image, an index past the bank's count or rows whose codes leave the
+// block draw nothing and give false.
 bool blit_bif_image(const BlitTarget& target, uint32_t bank, uint32_t size, uint32_t index, int32_t x,
                     int32_t y, RleMode mode, uint8_t hue = 0);
 
 // The blitters of the 2D screens: image `index` of the bank held by a pool
 // handle, at `offset` = row x 640 + column of the back buffer, clipped to the
-// back buffer. False when nothing (or not all) could be drawn.
+// back buffer. False when the image is missing or damaged (nothing drawn).
 bool blit_rle_image(uint32_t index, PoolHandle bank, uint32_t offset);
 bool blit_rle_image_opaque(uint32_t index, PoolHandle bank, uint32_t offset);
 bool blit_rle_image_tinted(uint32_t index, PoolHandle bank, uint32_t offset, uint8_t hue);

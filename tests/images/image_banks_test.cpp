@@ -178,7 +178,7 @@ TEST_F(ImageBanks, MalformedBanksAreRefused) {
         std::memcpy(pc::lin(address + c.bank.size(), lure.size()), lure.data(), lure.size());
         PoolHandle h = handle_of(address, static_cast<uint32_t>(c.bank.size()));
         EXPECT_FALSE(blit_rle_image_opaque(c.index, h, 640 * 50));
-        for (int x = 0; x < 640; ++x) ASSERT_NE(pixel(x, 50), 0x99) << x;
+        EXPECT_EQ(changed_pixels(), 0) << "not even the rows before the damage";
     }
     EXPECT_TRUE(guards_intact());
 }
