@@ -1,6 +1,7 @@
 #include "ilbm_pictures.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -91,4 +92,149 @@ size_t pack_rows_byterun1(const uint8_t* pixels, int width, int rows, int pitch,
     for (int row = 0; row < rows; ++row) total += pack_row_byterun1(pixels + size_t(row) * size_t(pitch), width, out + total);
     if (total & 1) out[total++] = 0;
     return total;
+}
+
+// The pictures and the screenshots stand on the PC and the video unit.
+#include "file_io.h"
+#include "interrupt_record.h"
+#include "memory_pool.h"
+#include "pc/clib.h"
+#include "pc/machine.h"
+#include "startup.h"
+#include "video.h"
+#include "world/view_mode.h"
+
+void cd_stop_audio();
+
+const char* const PICTURE_FILES[PICTURE_COUNT] = {"PACS\\VIC1.PAC", "PACS\\GAMELOSE.PAC", "PACS\\GAMEIN.PAC",
+                                                  "PACS\\VIC2.PAC"};
+uint32_t picture_handle = 0;
+
+int show_picture(int n) {
+    cd_stop_audio();
+    irq_record().busy = 0xFF;
+    if (n < 0 || n >= PICTURE_COUNT) return 0;
+    uint32_t size = 0;
+    int32_t handle = file_open_sized(PICTURE_FILES[n], &size);
+    if (handle < 0) return 0;
+    auto file = static_cast<uint16_t>(handle);
+    // A picture the pool cannot hold is refused like a missing one.
+    PoolHandle block = size ? pool_alloc(size) : 0;
+    uint32_t got = 0;
+    bool read = block && file_read(file, pc::lin(pool_address(block), size), size, &got) && got == size;
+    file_close(file);
+    if (!read || !show_picture_buffer(pool_address(block), size)) {
+        if (block) pool_free(block);
+        return 0;
+    }
+    picture_handle = block;
+    return 1;
+}
+
+int show_picture_buffer(uint32_t image, uint32_t size) {
+    IlbmChunks chunks;
+    const uint8_t* bytes = pc::lin(image, size);
+    if (!find_ilbm_chunks(bytes, size, chunks)) return 0;
+    svga_set_mode();
+    page_reset();
+    apply_ilbm_palette(image, size);
+    uint8_t* back = pc::lin(back_buffer, BACK_BUFFER_SIZE);
+    // Every picture is unpacked as 640 x 480, whatever its header says.
+    if (unpack_byterun1(bytes + chunks.body, chunks.body_length, back, PICTURE_WIDTH, PICTURE_ROWS) != 0) return 0;
+    present_back_buffer();
+    return 1;
+}
+
+namespace {
+
+uint32_t screenshot_counter = 1;
+char screenshot_file[16] = "KLV00001.LBM";
+
+void name_screenshot() {
+    char* end = append_string(screenshot_file, "KLV");
+    end = format_decimal_padded(screenshot_counter, 5, end);
+    append_string(end, ".LBM");
+}
+
+void put_big16(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v >> 8);
+    p[1] = static_cast<uint8_t>(v);
+}
+void put_big32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+
+}  // namespace
+
+const char* screenshot_name() { return screenshot_file; }
+
+void reset_screenshot_counter() {
+    screenshot_counter = 1;
+    name_screenshot();
+}
+
+char* write_decimal_digits(uint32_t value, char* destination) {
+    char digits[10];
+    int n = 0;
+    do digits[n++] = static_cast<char>('0' + value % 10), value /= 10;
+    while (value);
+    while (n) *destination++ = digits[--n];
+    *destination = 0;
+    return destination;
+}
+
+char* format_decimal_padded(uint32_t value, int width, char* destination) {
+    int digits = 1;
+    for (uint32_t v = value; v >= 10; v /= 10) ++digits;
+    for (; digits < width; ++digits) *destination++ = '0';
+    return write_decimal_digits(value, destination);
+}
+
+bool write_ilbm_file(const char* name, const uint8_t* header, size_t header_size, int width, int rows,
+                     const uint8_t* packed, uint32_t packed_length) {
+    IlbmChunks chunks;
+    // The header needs a whole BMHD (20 bytes) and the BODY's length field.
+    if (!find_ilbm_chunks(header, header_size, chunks) || chunks.bmhd + 20 > header_size || chunks.body < 12) return false;
+    std::vector<uint8_t> head(header, header + chunks.body);
+    uint8_t* bmhd = head.data() + chunks.bmhd;
+    if (chunks.bmhd + 20 <= head.size()) {
+        put_big16(bmhd + 0, uint32_t(width));
+        put_big16(bmhd + 2, uint32_t(rows));
+        bmhd[10] = 1;
+        put_big16(bmhd + 16, uint32_t(width));
+        put_big16(bmhd + 18, uint32_t(rows));
+    }
+    put_big32(head.data() + chunks.body - 4, packed_length);
+    put_big32(head.data() + 4, uint32_t(head.size()) + packed_length - 8);
+    uint16_t file = 0;
+    if (!file_create(name, &file)) {
+        pc::printf("\nError! Unable to open iff %s file on disk\n", name);
+        return false;
+    }
+    bool ok = file_write(file, head.data(), uint32_t(head.size())) && file_write(file, packed, packed_length);
+    ok = file_close(file) && ok;
+    return ok;
+}
+
+void save_screenshot() {
+    while (file_exists(screenshot_file)) {
+        if (screenshot_counter >= SCREENSHOT_LAST) return;
+        ++screenshot_counter;
+        name_screenshot();
+    }
+    PoolHandle block = pool_alloc(SCREENSHOT_PACK_BUFFER);
+    if (!block) return;
+    const uint32_t header_size = SINE_FILE_SIZE - PALETTE_PICTURE_OFFSET;
+    const uint8_t* header = pc::lin(palette_picture, header_size);
+    uint8_t* packed = pc::lin(pool_address(block), SCREENSHOT_PACK_BUFFER);
+    int width = PICTURE_WIDTH, rows = PICTURE_ROWS;
+    size_t length;
+    if (view_mode == 3) {
+        width = 320, rows = 200;
+        length = pack_rows_byterun1(pc::lin(VGA_MEMORY, 320 * 200), width, rows, width, packed);
+    } else {
+        length = pack_rows_byterun1(pc::lin(back_buffer, BACK_BUFFER_SIZE), width, rows, PICTURE_WIDTH, packed);
+    }
+    write_ilbm_file(screenshot_file, header, header_size, width, rows, packed, static_cast<uint32_t>(length));
+    pool_free(block);
 }

@@ -31,3 +31,40 @@ size_t pack_rows_byterun1(const uint8_t* pixels, int width, int rows, int pitch,
 inline constexpr size_t packed_size_bound(int width, int rows) {
     return size_t(rows) * (size_t(width) + (size_t(width) + 127) / 128) + 1;
 }
+
+// The four full-screen pictures by number: 0 and 3 the victory, 1 the lost
+// game, 2 the start picture.
+inline constexpr int PICTURE_COUNT = 4;
+extern const char* const PICTURE_FILES[PICTURE_COUNT];
+inline constexpr int PICTURE_WIDTH = 640;
+inline constexpr int PICTURE_ROWS = 480;
+
+// Pool handle of the picture show_picture loaded last; the caller frees it.
+extern uint32_t picture_handle;
+
+// Loads and shows picture n. 0 when it is not shown: the file is missing,
+// does not fit the pool, cannot be read, or is not a whole picture (its
+// chunks missing, or its rows overrunning). Nothing of it is kept then.
+int show_picture(int n);
+// Shows an ILBM image of `size` bytes in PC memory full screen; 0 (with the
+// mode set but nothing presented) when it is not a whole picture.
+int show_picture_buffer(uint32_t image, uint32_t size);
+
+// Screenshots KLV00001.LBM upward, one per call, skipping names that exist.
+// The counter stops at KLV99999: when that exists nothing more is written.
+inline constexpr uint32_t SCREENSHOT_LAST = 99999;
+// The packed picture's worst case: 480 rows of 640 bytes, each 645 packed.
+inline constexpr uint32_t SCREENSHOT_PACK_BUFFER = 480 * 645;
+void save_screenshot();
+// The name the next screenshot tries first, and its counter (for tests).
+const char* screenshot_name();
+void reset_screenshot_counter();
+// Writes `packed` as an ILBM file of width x rows, with the header of the
+// image `header` (the palette picture); false (after the game's message)
+// when the file cannot be created or written.
+bool write_ilbm_file(const char* name, const uint8_t* header, size_t header_size, int width, int rows,
+                     const uint8_t* packed, uint32_t packed_length);
+
+// Text helpers of the file names.
+char* write_decimal_digits(uint32_t value, char* destination);
+char* format_decimal_padded(uint32_t value, int width, char* destination);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "file_io.h"
 #include "interrupt_record.h"
@@ -12,6 +13,7 @@
 #include "pc/entry.h"
 #include "pc/machine.h"
 #include "pc/pump.h"
+#include "program_image.h"
 #include "world/galaxy_file.h"
 
 // Routines of other units that the start-up and the exit path call, declared
@@ -72,6 +74,35 @@ void run_exit_path(bool restore_keyboard) {
     pc::int386(0x10, regs);
     pool_release();
     lowmem_free();
+}
+
+// The constants the difficulty tool may have rewritten. Without the program
+// image the shipped values stand; an image the game does not know is named
+// on the console and the shipped values stand as well.
+void load_program_image() {
+    program_constants() = ProgramConstants{};
+    const char* path = "drune.exe";
+    uint32_t size = 0;
+    int32_t handle = file_open_sized(path, &size);
+    if (handle < 0) return;
+    auto file = static_cast<uint16_t>(handle);
+    std::vector<uint8_t> image;
+    bool read = false;
+    if (size == GAME_PROGRAM_SIZE) {
+        image.resize(size);
+        uint32_t got = 0;
+        read = file_read(file, image.data(), size, &got) && got == size;
+    }
+    file_close(file);
+    std::string why = "it cannot be read";
+    if (size != GAME_PROGRAM_SIZE) why = "it is " + std::to_string(size) + " bytes long, not " + std::to_string(GAME_PROGRAM_SIZE);
+    ProgramConstants constants;
+    if (read && read_program_constants(image, constants, why)) {
+        program_constants() = constants;
+        return;
+    }
+    pc::printf("\nThe game program %s is not one this game knows (%s): the shipped values are used.\n", path,
+               why.c_str());
 }
 
 }  // namespace
@@ -143,6 +174,7 @@ int pc::dos_main(int argc, char** argv) {
     back_buffer = 0;
     std::memset(fonts, 0, sizeof fonts);
     std::memset(font_sizes, 0, sizeof font_sizes);
+    load_program_image();
 
     // Names that do not fit the path buffers are refused rather than cut.
     if (argc > 1 && std::strlen(argv[1]) > kMapNameMax) {

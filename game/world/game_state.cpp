@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "pc/machine.h"
+#include "program_image.h"
 #include "world/level_loading.h"
 
 const int32_t DEFAULT_DARK_BEINGS_ROUTE[DARK_BEINGS_ROUTE_LENGTH] = {
@@ -44,9 +45,9 @@ void set_initial_contents(GameState& g) {
     for (int32_t& k : g.hold_kinds) k = -1;
     std::memset(g.hold_devices, 0xFF, sizeof g.hold_devices);
     std::memset(g.reserved_1ac, 0xFF, sizeof g.reserved_1ac);
-    g.health = 101;
+    g.health = program_constants().start_health;
     g.pending_damage = 1;
-    g.energy = 500;
+    g.energy = program_constants().start_energy;
     g.eye_height = 60;
     g.selected_system = -1;
     g.hero_system = 94;

@@ -108,7 +108,9 @@ TEST_F(StartupTest, FixedLoadsFillTheirBuffers) {
     }
     EXPECT_NE(sound_bank_buffer, 0u);
     EXPECT_NE(doubling_table, 0u);
-    EXPECT_GT(pool_state().size_at_start, 0u) << "the exit path has not run: the pool is still there";
+    // Without a start picture the game leaves through the whole exit path,
+    // which gives the pool back.
+    EXPECT_EQ(pool_state().size_at_start, 0u);
 }
 
 TEST_F(StartupTest, AGalaxyThatDoesNotFitCountsAsAbsent) {

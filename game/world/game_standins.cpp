@@ -1,0 +1,94 @@
+#include "game_standins.h"
+
+#include "ail.h"
+#include "platform/interrupt_record.h"
+#include "world/game_state.h"
+#include "world/level_loading.h"
+
+namespace {
+GameFont current_font = GameFont::Large;
+}
+
+void set_font(GameFont font) { current_font = font; }
+int32_t font_height() { return current_font == GameFont::Large ? 22 : current_font == GameFont::Medium ? 12 : 8; }
+int32_t text_width(const char*) { return 0; }
+void set_ink(uint8_t) {}
+void c_print_text_at(const char*, int32_t, int32_t) {}
+void draw_number_at(uint32_t, int32_t, int32_t, GameFont, uint8_t, int32_t) {}
+void draw_status_message() {}
+const char* intruder_alert_text() { return "INTRUDERS ABOARD"; }
+const char* intruders_gone_text() { return "INTRUDERS REPELLED"; }
+
+void cd_cache_anim_dirs() {}
+void cd_play_random_track() {}
+void cd_jukebox_check() {}
+void anim_player_stop() {}
+
+int sound_startup() {
+    // Only the tick: the frame pacing of every screen stands on it.
+    HTIMER timer = AIL_register_timer(&timer_callback);
+    if (timer == AIL_NO_TIMER) return 1;
+    AIL_set_timer_period(timer, TICK_MICROSECONDS);
+    AIL_start_timer(timer);
+    return 0;
+}
+void music_start(int) {}
+void music_stop() {}
+void music_service() {}
+
+int32_t max_turn_rate = 364;
+int32_t max_walk_speed = 80;
+int32_t motion_remainder[2];
+void player_controls() {}
+void settle_player_placement() {}
+void settle_player_height() {}
+void view_bob() {}
+uint32_t clearance_sector(int32_t sector, int32_t) {
+    if (sector < 0 || static_cast<uint32_t>(sector) >= level_header.sector_count) return 0;
+    return *pc::at<uint32_t>(level_header.sector_table + 4 * static_cast<uint32_t>(sector));
+}
+
+int32_t saved_row_width = 640;
+void link_monsters() {}
+void build_flow_field() {}
+void flow_field_countdown() {}
+void animate_sectors() {}
+void compute_camera_and_visibility() {}
+void render_interior() {}
+
+void move_monsters() {}
+void run_intruders() {}
+void run_pickups() {}
+
+void draw_hand_weapons() {}
+void tick_ability_timers() {
+    for (int32_t& t : game_state().ability_timers)
+        if (t > 0) --t;
+}
+void build_ability_list() {}
+void reset_hand_weapons() {
+    GameState& g = game_state();
+    g.hand_abilities[0] = 13;
+    g.hand_abilities[1] = 4;
+    g.strip_index = 4;
+}
+int32_t item_dialog_choice = 1;
+
+void release_interior_resources() {}
+void release_space_resources() {}
+void free_texture_block() {}
+void load_interior_resources() {}
+void return_to_interior_view() {}
+void load_device_slots(uint32_t) {}
+void fade_view_out() {}
+void fade_view_in() {}
+void compute_automap_bounds() {}
+int32_t chosen_time_factor = 1;
+
+void new_campaign() {}
+void restore_campaign_stars() {}
+void release_object_refs(uint32_t) {}
+void play_intro_cinematic() {}
+void play_victory_cinematic() {}
+void fade_palette_out() {}
+void game_menu() {}

@@ -1,0 +1,83 @@
+// Routines and state of the units the game flow calls that are not built yet:
+// text drawing, CD access, animation, sound and music, and the interior's
+// controls, movement, renderer, monsters, abilities, resource sets, fades,
+// campaign, cinematics and menu. Each unit deletes its own when it lands.
+#pragma once
+
+#include <cstdint>
+
+// Fonts and text
+enum class GameFont { Large, Medium, Small };  // f_12X22, f_7X12, f_SMALL
+void set_font(GameFont font);
+int32_t font_height();
+int32_t text_width(const char* text);
+void set_ink(uint8_t colour);
+void c_print_text_at(const char* text, int32_t x, int32_t y);
+void draw_number_at(uint32_t value, int32_t x, int32_t y, GameFont font, uint8_t colour, int32_t row_width);
+void draw_status_message();
+// The two alert texts of the game's data (intruders aboard, intruders gone).
+const char* intruder_alert_text();
+const char* intruders_gone_text();
+
+// CD, animation, sound and music
+void cd_cache_anim_dirs();
+void cd_play_random_track();
+void cd_jukebox_check();
+void anim_player_stop();
+int sound_startup();
+void music_start(int music);
+void music_stop();
+void music_service();
+
+// Player controls and movement
+extern int32_t max_turn_rate;
+extern int32_t max_walk_speed;
+extern int32_t motion_remainder[2];  // x, y in quarter units
+void player_controls();
+void settle_player_placement();
+void settle_player_height();
+void view_bob();
+// The sector record of the storey chosen for the feet level (0 when none).
+uint32_t clearance_sector(int32_t sector, int32_t feet_level);
+
+// View records, segment map, sector animation, renderer
+extern int32_t saved_row_width;
+void link_monsters();
+void build_flow_field();
+void flow_field_countdown();
+void animate_sectors();
+void compute_camera_and_visibility();
+void render_interior();
+
+// Monsters, intruders, pickups
+void move_monsters();
+void run_intruders();
+void run_pickups();
+
+// Hand weapons and abilities
+void draw_hand_weapons();
+void tick_ability_timers();
+void build_ability_list();
+void reset_hand_weapons();
+extern int32_t item_dialog_choice;
+
+// Resource sets and screens, device slots, fades
+void release_interior_resources();
+void release_space_resources();
+void free_texture_block();
+void load_interior_resources();
+void return_to_interior_view();
+void load_device_slots(uint32_t object);  // 0: the hero's ship
+void fade_view_out();
+void fade_view_in();
+void compute_automap_bounds();
+extern int32_t chosen_time_factor;
+
+// Campaign, course plotting, cinematics, menu
+void new_campaign();
+void restore_campaign_stars();
+void release_object_refs(uint32_t object);
+void play_intro_cinematic();
+void play_victory_cinematic();
+void fade_palette_out();
+void game_menu();
