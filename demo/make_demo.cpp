@@ -9,6 +9,7 @@
 #include "testdata/demo_maps.h"
 #include "testdata/font.h"
 #include "testdata/galaxy.h"
+#include "testdata/ilbm_picture.h"
 #include "testdata/sine_file.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
         };
         for (const auto& file : testdata::demo_level_files()) write_dos(file);
         for (const auto& file : testdata::demo_texture_files()) write_dos(file);
+        for (int n = 0; n < 4; ++n) testdata::write_file(root / testdata::kDemoPictureFiles[n], testdata::demo_picture(n));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "drune_demo: %s\n", e.what());
         return 1;
