@@ -168,8 +168,8 @@ void put_big32(uint8_t* p, uint32_t v) {
 
 const char* screenshot_name() { return screenshot_file; }
 
-void reset_screenshot_counter() {
-    screenshot_counter = 1;
+void set_screenshot_counter(uint32_t counter) {
+    screenshot_counter = counter < 1 ? 1 : counter > SCREENSHOT_LAST ? SCREENSHOT_LAST : counter;
     name_screenshot();
 }
 

@@ -58,7 +58,7 @@ inline constexpr uint32_t SCREENSHOT_PACK_BUFFER = 480 * 645;
 void save_screenshot();
 // The name the next screenshot tries first, and its counter (for tests).
 const char* screenshot_name();
-void reset_screenshot_counter();
+void set_screenshot_counter(uint32_t counter);
 // Writes `packed` as an ILBM file of width x rows, with the header of the
 // image `header` (the palette picture); false (after the game's message)
 // when the file cannot be created or written.

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "game_fixture.h"
+#include "pc/input.h"
+#include "pc/video_card.h"
+#include "platform/ilbm_pictures.h"
+
+namespace {
+
+using drune_test::GameTest;
+
+TEST_F(GameTest, StartUpFailuresEndWithTheirResultCodes) {
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        int status;
+        const char* line;  // a line the console must hold
+    } cases[] = {
+        {"no mouse driver", [] { pc::mouse_input().present = false; }, 1, "requires a mouse driver"},
+        {"no mode 0x101", [] { pc::video_card().config.has_vesa_mode = false; }, 2, "SVGA"},
+        {"no start picture", [this] { std::filesystem::remove(root_ / "PACS/GAMEIN.PAC"); }, 0, ""},
+    };
+    for (const Case& c : cases) {
+        reboot();
+        write_game();
+        c.spoil();
+        EXPECT_EQ(run_until(100000), c.status) << c.what;
+        EXPECT_NE(out.find(c.line), std::string::npos) << c.what << ": " << out;
+        // Each leaves at once: no key is waited for, no frame is run.
+        EXPECT_LT(pc::now_us(), 10 * pc::kTickMicroseconds) << c.what;
+        EXPECT_EQ(view_frame_counter, 0u) << c.what << ": the loop never started";
+        EXPECT_EQ(pc::video_card().mode(), 3) << c.what << ": the text mode is back";
+    }
+}
+
+TEST_F(GameTest, TheLevelIsEnteredAndFramesRunEveryThreeTicks) {
+    reboot();
+    run_until(200);
+    EXPECT_EQ(status, 0);
+    uint32_t frames = view_frame_counter;
+    EXPECT_GT(frames, 50u);
+    const GameState& g = game_state();
+    EXPECT_EQ(g.current_sector, 0);
+    EXPECT_EQ(g.player_x, 64);
+    EXPECT_EQ(g.health, 100) << "the first health step shows 100";
+    EXPECT_EQ(pc::video_card().mode(), 3);
+
+    reboot();
+    run_until(230);
+    EXPECT_EQ(view_frame_counter, frames + 10) << "30 more ticks are 10 more frames";
+}
+
+TEST_F(GameTest, APadFiresOnThe41stFrame) {
+    testdata::LevelSectorDesc pad;
+    pad.room_type = 10;  // home: to the hero's ship
+    write_game(pad);
+    uint64_t tick = tick_after_frames(40);
+    ASSERT_EQ(frames_run(), 40u);
+    EXPECT_EQ(game_state().pad_countdown, 1);
+    EXPECT_EQ(game_state().player_x, 64) << "still on the first map";
+
+    reboot();
+    run_until(tick + 3);
+    ASSERT_EQ(frames_run(), 41u);
+    EXPECT_EQ(game_state().player_x, 192) << "now at the start of the hero's ship";
+    EXPECT_EQ(game_state().teleport_target, 0);
+    EXPECT_EQ(game_state().level_kind, LEVEL_KIND_HERO_SHIP);
+}
+
+TEST_F(GameTest, ATeleportPadWithoutTargetDoesNothing) {
+    testdata::LevelSectorDesc pad;
+    pad.room_type = 8;
+    write_game(pad);
+    reboot();
+    run_until(400);
+    EXPECT_GT(view_frame_counter, 82u);
+    EXPECT_EQ(game_state().player_x, 64);
+    EXPECT_GE(game_state().pad_countdown, 1);
+    EXPECT_LE(game_state().pad_countdown, 40);
+}
+
+TEST_F(GameTest, TimedAbilitiesHealEveryFourthFrameAtDifficultyZeroElseEveryEighth) {
+    for (uint8_t difficulty : {0, 1, 0x80}) {
+        reboot();
+        GameState& g = game_state();
+        g.difficulty = difficulty;
+        g.ability_timers[2] = 100000;
+        g.health = 20;
+        g.pending_damage = 0;
+        run_until(300);
+        uint32_t period = (difficulty & 0x7F) == 0 ? 4 : 8;
+        EXPECT_EQ(game_state().health, int32_t(20 + view_frame_counter / period)) << int(difficulty);
+    }
+}
+
+TEST_F(GameTest, FloorDamageIsAddedEveryFrame) {
+    testdata::LevelSectorDesc acid;
+    acid.damage = 1;
+    write_game(acid);
+    reboot();
+    GameState& g = game_state();
+    g.health = 100;
+    g.pending_damage = 0;
+    run_until(150);
+    EXPECT_EQ(game_state().health, int32_t(100 - frames_run()));
+}
+
+TEST_F(GameTest, DeathSinksToTheFloorThenTheGameIsLostAndANewGameStarts) {
+    // A patched reset energy shows that the new game takes it from the program image.
+    ProgramConstants patched;
+    patched.reset_energy = 300;
+    write("drune.exe", drune_test::bytes_of(program_image(patched)));
+    reboot();
+    GameState& g = game_state();
+    g.pending_damage = g.health = 100;  // the kill action
+    run_until(60);
+    // Frame 1 kills; the camera (60 above the floor at 128) sinks 4 a frame.
+    EXPECT_EQ(frames_run(), 1u);
+    EXPECT_EQ(game_state().health, 0);
+    EXPECT_EQ(game_state().player_height, 128);
+    EXPECT_EQ(picture_handle, 0u) << "the lost picture's block was given back";
+
+    // A key ends the lost picture; the new game then runs its frames.
+    reboot();
+    game_state().pending_damage = game_state().health = 100;
+    run_until(300, "100 key down Space\n101 key up Space\n");
+    EXPECT_GT(view_frame_counter, 20u);
+    EXPECT_EQ(game_state().health, 100);
+    EXPECT_EQ(game_state().energy, 300);
+    EXPECT_EQ(game_state().level_kind, LEVEL_KIND_HERO_SHIP);
+    EXPECT_EQ(game_state().player_height, 68) << "back at the start of MAP.KLV";
+
+    // Without a key the lost picture stays 450 ticks.
+    reboot();
+    game_state().pending_damage = game_state().health = 100;
+    run_until(400);
+    EXPECT_EQ(game_state().health, 0);
+    reboot();
+    game_state().pending_damage = game_state().health = 100;
+    run_until(600);
+    EXPECT_EQ(game_state().health, 100);
+}
+
+TEST_F(GameTest, ANewGameWhoseMapCannotBeReadLeavesThroughTheExitPath) {
+    // The first map comes from the command line; the new game reads MAP.KLV,
+    // which is damaged.
+    write("SPAM/FIRST.KLV", read("MAP.KLV"));
+    write("MAP.KLV", read("MAP.KLV").substr(0, 40));
+    reboot();
+    game_state().pending_damage = game_state().health = 100;
+    EXPECT_EQ(run_until(1000, "150 key down Space\n151 key up Space\n", {"FIRST"}), 0) << out;
+    EXPECT_LT(pc::now_us(), 160 * pc::kTickMicroseconds) << "the run ended at the reset";
+    EXPECT_EQ(frames_run(), 1u);
+}
+
+}  // namespace
