@@ -91,4 +91,9 @@ void release_object_refs(uint32_t) {}
 void play_intro_cinematic() {}
 void play_victory_cinematic() {}
 void fade_palette_out() {}
-void game_menu() {}
+int32_t game_menu_openings = 0;
+uint8_t game_menu_busy = 0;
+void game_menu() {
+    ++game_menu_openings;
+    game_menu_busy = irq_record().busy;
+}

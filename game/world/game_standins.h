@@ -81,3 +81,6 @@ void play_intro_cinematic();
 void play_victory_cinematic();
 void fade_palette_out();
 void game_menu();
+// What the menu found when it last opened: how often, and the busy byte.
+extern int32_t game_menu_openings;
+extern uint8_t game_menu_busy;

@@ -20,6 +20,7 @@
 #include "testdata/sine_file.h"
 #include "testdata/texture.h"
 #include "world/game_main.h"
+#include "world/game_standins.h"
 #include "world/game_state.h"
 
 namespace drune_test {
@@ -92,6 +93,7 @@ protected:
         view_frame_counter = 0;
         view_moved = 0;
         last_view_pose = ViewPose{};
+        game_menu_openings = 0;
     }
 
     // The tick at which frame n of the first level has just ended (the game

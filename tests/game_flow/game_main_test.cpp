@@ -6,6 +6,7 @@
 #include "pc/input.h"
 #include "pc/video_card.h"
 #include "platform/ilbm_pictures.h"
+#include "world/game_standins.h"
 
 namespace {
 
@@ -141,6 +142,28 @@ TEST_F(GameTest, DeathSinksToTheFloorThenTheGameIsLostAndANewGameStarts) {
     game_state().pending_damage = game_state().health = 100;
     run_until(600);
     EXPECT_EQ(game_state().health, 100);
+}
+
+TEST_F(GameTest, TheThirdDeckOfTheDidozUrazWinsAndANewGameFollows) {
+    testdata::LevelSectorDesc pad;
+    pad.room_type = 9;  // next deck
+    write_game(pad);
+    reboot();
+    game_state().teleport_target = 14;  // on DARK\DARK_3
+    run_until(190);
+    // The victory pictures wait for a key, with the pointer and flips off.
+    EXPECT_EQ(frames_run(), 41u);
+    EXPECT_EQ(game_state().teleport_target, 15);
+    EXPECT_EQ(game_menu_openings, 0);
+
+    reboot();
+    game_state().teleport_target = 14;
+    run_until(300, "200 key down Space\n201 key up Space\n");
+    EXPECT_GT(frames_run(), 10u) << "a new game runs";
+    EXPECT_EQ(game_state().health, 100);
+    EXPECT_EQ(game_menu_openings, 1);
+    EXPECT_EQ(game_menu_busy, 0) << "the menu after the victory gets its pointer and page flips back";
+    EXPECT_EQ(picture_handle, 0u) << "both victory pictures' blocks are given back";
 }
 
 TEST_F(GameTest, ANewGameWhoseMapCannotBeReadLeavesThroughTheExitPath) {
