@@ -85,9 +85,9 @@ protected:
     }
 
     // A fresh machine with the same directory: for runs of different lengths.
-    void reboot() {
+    void reboot(const pc::MemoryConfig& memory = {}) {
         pc::shutdown();
-        boot(pc::MemoryConfig{});
+        boot(memory);
         // What a fresh program holds.
         program_constants() = ProgramConstants{};
         view_frame_counter = 0;

@@ -36,6 +36,20 @@ TEST_F(GameTest, StartUpFailuresEndWithTheirResultCodes) {
     }
 }
 
+TEST_F(GameTest, TooLittleBaseMemoryWaitsForAKeyThenLeaves) {
+    pc::MemoryConfig memory;
+    memory.conventional_kib = memory.dos_free_kib + 300;  // the back buffer needs 304 KiB
+    reboot(memory);
+    EXPECT_EQ(run_until(1000, "40 key down Space\n41 key up Space\n"), 0);
+    EXPECT_NE(out.find("\nKelva Drune requires a certain amount of free base ram.\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Press SPACE to return to your operating system.\n"), std::string::npos);
+    // The run ends with the key, through the whole exit path.
+    EXPECT_GE(pc::now_us(), 40 * pc::kTickMicroseconds);
+    EXPECT_LT(pc::now_us(), 45 * pc::kTickMicroseconds);
+    EXPECT_EQ(view_frame_counter, 0u);
+    EXPECT_EQ(pc::video_card().mode(), 3);
+}
+
 TEST_F(GameTest, TheLevelIsEnteredAndFramesRunEveryThreeTicks) {
     reboot();
     run_until(200);
