@@ -10,7 +10,9 @@ namespace testdata {
 
 namespace {
 
-void put_tag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void put_tag(std::vector<uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) put8(out, static_cast<uint8_t>(tag[i]));
+}
 void put16be(std::vector<uint8_t>& out, uint32_t v) {
     put8(out, v >> 8);
     put8(out, v);
