@@ -399,15 +399,19 @@ void level_restart() { jump(Entry::LevelRestart); }
 void game_lost() { jump(Entry::GameLost); }
 void game_won() { jump(Entry::GameWon); }
 
+uint8_t alert_blink_colour(uint32_t frame_counter) {
+    int32_t t = static_cast<int32_t>(frame_counter & 31);
+    if (t == 0) t = 1;
+    return static_cast<uint8_t>(kBlinkBase + std::abs(t - 16));
+}
+
 void draw_alert_line() {
     GameState& g = game_state();
     if (g.level_kind != LEVEL_KIND_HERO_SHIP || g.intruder_count == 0) return;
     set_font(view_row_width == 640 ? GameFont::Large : GameFont::Small);
     const char* text;
     if (g.intruder_count > 0) {
-        int32_t t = static_cast<int32_t>(view_frame_counter & 31);
-        if (t == 0) t = 1;
-        set_ink(static_cast<uint8_t>(kBlinkBase + std::abs(t - 16)));
+        set_ink(alert_blink_colour(view_frame_counter));
         text = intruder_alert_text();
     } else {
         g.intruder_count = static_cast<int8_t>(g.intruder_count + 1);
@@ -442,8 +446,12 @@ int game_main(int, char**) {
     // 6
     game_result = 2;
     if (svga_detect() == 0) exit_to_dos_after_key_restore();
-    // 7: the keyboard is not hooked yet, so no key could end a wait here.
-    if (sound_startup() != 0) exit_to_dos_after_key_restore();
+    // 7. The keyboard is not hooked yet, so no key could end a wait here:
+    // a failure leaves at once, with neither the mouse nor the SVGA message.
+    if (sound_startup() != 0) {
+        game_result = 0;
+        exit_to_dos_after_key_restore();
+    }
     // 8
     key_install();
     // 9

@@ -41,3 +41,5 @@ void level_setup();
 [[noreturn]] void game_lost();
 [[noreturn]] void game_won();
 void draw_alert_line();
+// The blinking colour of the intruder alert in a frame: 48 + |t - 16|.
+uint8_t alert_blink_colour(uint32_t frame_counter);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "game_fixture.h"
+#include "ail.h"
 #include "pc/input.h"
 #include "pc/video_card.h"
 #include "platform/ilbm_pictures.h"
@@ -22,6 +23,8 @@ TEST_F(GameTest, StartUpFailuresEndWithTheirResultCodes) {
         {"no mouse driver", [] { pc::mouse_input().present = false; }, 1, "requires a mouse driver"},
         {"no mode 0x101", [] { pc::video_card().config.has_vesa_mode = false; }, 2, "SVGA"},
         {"no start picture", [this] { std::filesystem::remove(root_ / "PACS/GAMEIN.PAC"); }, 0, ""},
+        // Every timer of the sound kit taken: the tick cannot be started.
+        {"no sound timer", [] { while (AIL_register_timer([](uint32_t) {}) != AIL_NO_TIMER) {} }, 0, ""},
     };
     for (const Case& c : cases) {
         reboot();
@@ -29,6 +32,9 @@ TEST_F(GameTest, StartUpFailuresEndWithTheirResultCodes) {
         c.spoil();
         EXPECT_EQ(run_until(100000), c.status) << c.what;
         EXPECT_NE(out.find(c.line), std::string::npos) << c.what << ": " << out;
+        if (c.status == 0) {
+            EXPECT_EQ(out.find("requires"), std::string::npos) << c.what << ": " << out;
+        }
         // Each leaves at once: no key is waited for, no frame is run.
         EXPECT_LT(pc::now_us(), 10 * pc::kTickMicroseconds) << c.what;
         EXPECT_EQ(view_frame_counter, 0u) << c.what << ": the loop never started";
@@ -190,6 +196,24 @@ TEST_F(GameTest, ANewGameWhoseMapCannotBeReadLeavesThroughTheExitPath) {
     EXPECT_EQ(run_until(1000, "150 key down Space\n151 key up Space\n", {"FIRST"}), 0) << out;
     EXPECT_LT(pc::now_us(), 160 * pc::kTickMicroseconds) << "the run ended at the reset";
     EXPECT_EQ(frames_run(), 1u);
+}
+
+TEST(AlertLine, BlinkColours) {
+    const std::pair<uint32_t, uint8_t> cases[] = {{0, 63}, {1, 63}, {8, 56}, {16, 48}, {24, 56}, {31, 63}, {32, 63}, {48, 48}};
+    for (auto [counter, colour] : cases) EXPECT_EQ(alert_blink_colour(counter), colour) << counter;
+}
+
+TEST_F(GameTest, TheAlertLineCountsTheRepelledIntrudersDownAboardTheHerosShipOnly) {
+    reboot();
+    GameState& g = game_state();
+    g.level_kind = LEVEL_KIND_HERO_SHIP;
+    g.intruder_count = -2;
+    for (int i = 0; i < 3; ++i) draw_alert_line();
+    EXPECT_EQ(g.intruder_count, 0);
+    g.level_kind = LEVEL_KIND_BASE;
+    g.intruder_count = -2;
+    draw_alert_line();
+    EXPECT_EQ(g.intruder_count, -2);
 }
 
 }  // namespace
