@@ -11,6 +11,7 @@
 
 namespace {
 
+using drune_test::bytes_of;
 using drune_test::GameTest;
 
 TEST_F(GameTest, StartUpFailuresEndWithTheirResultCodes) {
@@ -100,6 +101,39 @@ TEST_F(GameTest, ATeleportPadWithoutTargetDoesNothing) {
     EXPECT_EQ(game_state().player_x, 64);
     EXPECT_GE(game_state().pad_countdown, 1);
     EXPECT_LE(game_state().pad_countdown, 40);
+}
+
+TEST_F(GameTest, ATeleportPadBoardsTheTargetShipOfTheHerosList) {
+    testdata::LevelSectorDesc pad;
+    pad.room_type = 8;
+    write_game(pad);
+    write("SPAM/IMP/STARBASE.KLV", bytes_of(drune_test::two_room_level({}, 192)));
+    write("TEXAS/IMPTEX.TEX", bytes_of(testdata::texture_set(4, 3)));
+    struct Case {
+        const char* what;
+        int32_t candidates;
+        bool in_list;
+        bool boards;
+    } cases[] = {
+        {"a ship of the list", 1, true, true},
+        {"no candidates offered", 0, true, false},
+        {"a ship outside the list", 1, false, false},
+    };
+    for (const Case& c : cases) {
+        reboot();
+        GameState& g = game_state();
+        g.player_object = space_object_ref(0);
+        g.space_objects[0].type = 13;  // the hero's ship heads the list
+        g.space_objects[0].next = c.in_list ? 1 : -1;
+        g.space_objects[1].type = 3;   // a star base
+        g.space_objects[1].next = -1;
+        g.object_high_water = 2;
+        g.teleport_target = static_cast<int32_t>(space_object_ref(1));
+        g.teleport_candidates = c.candidates;
+        run_until(200);
+        EXPECT_EQ(game_state().player_x, c.boards ? 192 : 64) << c.what;
+        EXPECT_EQ(game_state().level_kind, c.boards ? 3 : LEVEL_KIND_HERO_SHIP) << c.what;
+    }
 }
 
 TEST_F(GameTest, TimedAbilitiesHealEveryFourthFrameAtDifficultyZeroElseEveryEighth) {
