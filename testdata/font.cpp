@@ -8,22 +8,11 @@
 #include <stdexcept>
 
 #include "bytes.h"
+#include "pc/cp866.h"
 
 namespace testdata {
 
 namespace {
-
-// Unicode of the cp866 codes 80h-FFh (the Cyrillic letters and the box drawing).
-constexpr char16_t kCp866High[128] = {
-    u'А', u'Б', u'В', u'Г', u'Д', u'Е', u'Ж', u'З', u'И', u'Й', u'К', u'Л', u'М', u'Н', u'О', u'П',
-    u'Р', u'С', u'Т', u'У', u'Ф', u'Х', u'Ц', u'Ч', u'Ш', u'Щ', u'Ъ', u'Ы', u'Ь', u'Э', u'Ю', u'Я',
-    u'а', u'б', u'в', u'г', u'д', u'е', u'ж', u'з', u'и', u'й', u'к', u'л', u'м', u'н', u'о', u'п',
-    u'░', u'▒', u'▓', u'│', u'┤', u'╡', u'╢', u'╖', u'╕', u'╣', u'║', u'╗', u'╝', u'╜', u'╛', u'┐',
-    u'└', u'┴', u'┬', u'├', u'─', u'┼', u'╞', u'╟', u'╚', u'╔', u'╩', u'╦', u'╠', u'═', u'╬', u'╧',
-    u'╨', u'╤', u'╥', u'╙', u'╘', u'╒', u'╓', u'╫', u'╪', u'┘', u'┌', u'█', u'▄', u'▌', u'▐', u'▀',
-    u'р', u'с', u'т', u'у', u'ф', u'х', u'ц', u'ч', u'ш', u'щ', u'ъ', u'ы', u'ь', u'э', u'ю', u'я',
-    u'Ё', u'ё', u'Є', u'є', u'Ї', u'ї', u'Ў', u'ў', u'°', u'∙', u'·', u'√', u'№', u'¤', u'■', u'\u00A0',
-};
 
 struct FontLook {
     const char* name;
@@ -124,7 +113,7 @@ std::vector<uint8_t> game_font(GameFont font) {
     ascent += (l.height - (ascent + descent)) / 2;
     std::vector<Glyph> glyphs;
     for (int code = 0x20; code <= 0xFF; ++code) {
-        char32_t c = code < 0x80 ? char32_t(code) : char32_t(kCp866High[code - 0x80]);
+        char32_t c = pc::cp866_char(static_cast<unsigned char>(code));
         glyphs.push_back(render(face.face, c, l.height, ascent));
     }
     return font_file(l.height, glyphs);

@@ -8,25 +8,6 @@
 
 namespace testdata {
 
-namespace {
-
-void put_tag(std::vector<uint8_t>& out, const char* tag) {
-    for (int i = 0; i < 4; ++i) put8(out, static_cast<uint8_t>(tag[i]));
-}
-void put16be(std::vector<uint8_t>& out, uint32_t v) {
-    put8(out, v >> 8);
-    put8(out, v);
-}
-void put32be(std::vector<uint8_t>& out, uint32_t v) {
-    put16be(out, v >> 16);
-    put16be(out, v);
-}
-void set32be(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + size_t(i)] = static_cast<uint8_t>(v >> (24 - 8 * i));
-}
-
-}  // namespace
-
 std::vector<uint8_t> byterun1_row(const uint8_t* row, int width) {
     std::vector<uint8_t> out;
     int i = 0;

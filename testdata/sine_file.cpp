@@ -9,22 +9,6 @@
 
 namespace testdata {
 
-namespace {
-
-void put_tag(std::vector<uint8_t>& out, const char* tag) {
-    for (int i = 0; i < 4; ++i) put8(out, static_cast<uint8_t>(tag[i]));
-}
-void put16be(std::vector<uint8_t>& out, uint32_t v) {
-    put8(out, v >> 8);
-    put8(out, v);
-}
-void put32be(std::vector<uint8_t>& out, uint32_t v) {
-    put16be(out, v >> 16);
-    put16be(out, v);
-}
-
-}  // namespace
-
 Palette game_palette() {
     Palette p{};
     // Colours 1-15: a grey ramp; then 15 ramps of 16 shades, dark to bright.

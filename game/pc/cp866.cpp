@@ -33,10 +33,12 @@ void put_utf8(std::string& out, char32_t c) {
 
 }  // namespace
 
+char32_t cp866_char(unsigned char code) { return code < 0x80 ? char32_t(code) : char32_t(kHigh[code - 0x80]); }
+
 std::string cp866_to_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (unsigned char b : bytes) put_utf8(out, b < 0x80 ? char32_t(b) : char32_t(kHigh[b - 0x80]));
+    for (unsigned char b : bytes) put_utf8(out, cp866_char(b));
     return out;
 }
 

@@ -7,6 +7,8 @@
 namespace pc {
 
 std::string cp866_to_utf8(std::string_view bytes);
+// The Unicode character of one code.
+char32_t cp866_char(unsigned char code);
 // Characters without a cp866 code become '?'.
 std::string utf8_to_cp866(std::string_view text);
 
