@@ -93,19 +93,4 @@ int card_look(int, char**) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::unique_ptr<pc::Host> host;
-    try {
-        host = pc::make_host();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "drune_card_look: %s\n", e.what());
-        return 2;
-    }
-    pc::Config config;
-    std::error_code ec;
-    config.root = std::filesystem::current_path(ec);
-    pc::boot(config, std::move(host));
-    int status = pc::run_dos_program(&card_look, argc, argv);
-    pc::shutdown();
-    return status;
-}
+int main(int argc, char** argv) { return pc::run_process("drune_card_look", &card_look, argc, argv); }

@@ -20,4 +20,21 @@ int run_dos_program(DosMain program, int argc, char** argv) {
     }
 }
 
+int run_process(const char* name, DosMain program, int argc, char** argv) {
+    std::unique_ptr<Host> host;
+    try {
+        host = make_host();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", name, e.what());
+        return 2;
+    }
+    Config config;
+    std::error_code ec;
+    config.root = std::filesystem::current_path(ec);
+    boot(config, std::move(host));
+    int status = run_dos_program(program, argc, argv);
+    shutdown();
+    return status;
+}
+
 }  // namespace pc

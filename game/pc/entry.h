@@ -12,4 +12,9 @@ using DosMain = int (*)(int, char**);
 // its exit(); a run the host ended (HostStop) ends with 0.
 int run_dos_program(DosMain program, int argc, char** argv);
 
+// A whole process: boots the PC on the host that the environment chooses, with
+// the current folder as the game directory, runs the program and shuts down.
+// `name` prefixes the message of a host that cannot start (status 2).
+int run_process(const char* name, DosMain program, int argc, char** argv);
+
 }  // namespace pc

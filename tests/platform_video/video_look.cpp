@@ -2,8 +2,6 @@
 // seconds of 2D frames flipped by the tick with the pointer wandering over
 // them, then a few seconds of the interior view presented doubled.
 #include <cstdio>
-#include <exception>
-#include <filesystem>
 
 #include "look_scene.h"
 #include "pc/entry.h"
@@ -43,19 +41,4 @@ int look(int, char**) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::unique_ptr<pc::Host> host;
-    try {
-        host = pc::make_host();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "video_look: %s\n", e.what());
-        return 2;
-    }
-    pc::Config config;
-    std::error_code ec;
-    config.root = std::filesystem::current_path(ec);
-    pc::boot(config, std::move(host));
-    int status = pc::run_dos_program(&look, argc, argv);
-    pc::shutdown();
-    return status;
-}
+int main(int argc, char** argv) { return pc::run_process("video_look", &look, argc, argv); }
