@@ -1,5 +1,6 @@
 #include "world/level_loading.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "platform/file_io.h"
 #include "platform/memory_pool.h"
 #include "platform/startup.h"
+#include "platform/texture_set.h"
 #include "world/game_state.h"
 #include "world/resource_sets.h"
 
@@ -356,6 +358,12 @@ int32_t add_delta_if_pointer(int32_t value, int32_t delta) {
                                     : value;
 }
 
+namespace {
+// The bytes of the set last read into the texture block: the block may be
+// larger, and its tail holds no textures.
+uint32_t loaded_texture_size = 0;
+}  // namespace
+
 void set_texture_file(uint32_t) {
     // The texture block keeps its handle and its resource entry keeps the
     // start-up path: the map loaders read each map's set into it in place.
@@ -378,6 +386,14 @@ void load_level_textures() {
     bool ok = block && file_read(h, pc::lin(pool_address(block), size), size, &got) && got == size;
     file_close(h);
     if (!ok) exit_to_dos();
+    loaded_texture_size = size;
+}
+
+uint32_t level_texture_block(uint32_t* count) {
+    PoolHandle block = resource_slots[TEXTURE_SLOT];
+    uint32_t size = block ? std::min(loaded_texture_size, pool_entry(block)->size & POOL_SIZE_MASK) : 0;
+    *count = texture_count(size);
+    return *count ? pool_address(block) : 0;
 }
 
 uint32_t level_monster(uint32_t i) { return load32(level_header.monster_table + 4 * i); }

@@ -59,6 +59,9 @@ int32_t add_delta_if_pointer(int32_t value, int32_t delta);
 void set_texture_file(uint32_t name);
 // Reads the texture set named by texture_file_name into the texture block.
 void load_level_textures();
+// Address of the texture block and, in *count, the whole textures read into
+// it (0 and 0 when none are loaded).
+uint32_t level_texture_block(uint32_t* count);
 
 void create_monster_swap();
 void store_level_monsters();

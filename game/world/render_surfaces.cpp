@@ -1,0 +1,389 @@
+#include "render_surfaces.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/fixed_point_maths.h"
+#include "platform/startup.h"
+#include "platform/texture_set.h"
+#include "platform/video.h"
+#include "render_level.h"
+#include "render_visibility.h"
+#include "view_mode.h"
+#include "world/game_state.h"
+
+using namespace render_level;
+
+int32_t segment_column_left = 0;
+int32_t segment_column_right = 0;
+int32_t segment_light_term = 0;
+int32_t wall_slide = 0;
+uint32_t render_texture_block = 0;
+uint32_t render_texture_count = 0;
+
+namespace {
+
+using i128 = __int128;
+
+int64_t floor_div(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
+int64_t round_div(int64_t a, int64_t b) { return b < 0 ? floor_div(-2 * a - b, -2 * b) : floor_div(2 * a + b, 2 * b); }
+
+int32_t light_row(int64_t z, int32_t light) {
+    int64_t row = std::min<int64_t>((z + 64) >> 7, 12) + light;
+    return static_cast<int32_t>(std::clamp<int64_t>(row, 0, 15));
+}
+
+// The darkness of the level darkens both walls and flats of every segment;
+// the segment's own term stays as the driver set it.
+int32_t mapper_light() { return segment_light_term - game_state().map_darkness; }
+
+struct Target {
+    uint8_t* pixels;  // at the centre column of the horizon row
+    const uint8_t* shade;
+    int32_t row_width;
+    int32_t half_width;
+    int32_t rows_above;
+    int32_t rows_below;
+};
+
+Target target() {
+    const ViewRecord& v = current_view;
+    Target t;
+    uint8_t* buffer = pc::lin(back_buffer, BACK_BUFFER_SIZE);
+    t.pixels = buffer + static_cast<int64_t>(v.top + v.horizon_row) * v.row_width + v.left + v.centre_column;
+    t.shade = pc::lin(shade_table(), SHADE_TABLE_SIZE);
+    t.row_width = v.row_width;
+    t.half_width = v.half_width;
+    t.rows_above = v.rows_above;
+    t.rows_below = v.rows_below;
+    return t;
+}
+
+// Rows per texel shift of a scale code: 1, 2, 1/2 and 1/4 texels per unit.
+constexpr int kScaleShift[4] = {0, 1, -1, -2};
+int64_t scaled(int64_t v, uint32_t code) {
+    int s = kScaleShift[code & 3];
+    return s >= 0 ? v * (int64_t{1} << s) : v >> -s;
+}
+
+// Wall quads: the column-by-column half of texture_map_polygon.
+void map_wall(const LevelPoint& L, const LevelPoint& R, int32_t top, int32_t bottom, const WallTexture& w) {
+    uint32_t texture = texture_address(w.texture);
+    if (texture == 0) return;
+    const bool transparent = (w.texture & 0x80) != 0;
+    const int32_t light = mapper_light();
+    if (L.view_depth < 0 && R.view_depth < 0) return;
+    if (int64_t{R.view_x} * L.view_depth - int64_t{L.view_x} * R.view_depth <= 0) return;
+
+    const Target tg = target();
+    const int32_t hw = tg.half_width;
+    int32_t right;
+    if (R.view_x >= 0 && R.view_x > R.view_depth) {
+        right = hw - 1;
+    } else if (R.view_depth < 0) {
+        if (L.view_x < 0) return;
+        right = hw - 1;
+    } else if (-R.view_x > R.view_depth) {
+        return;
+    } else if (R.view_depth == 0) {
+        right = hw - 1;  // R at the camera itself
+    } else {
+        right = static_cast<int32_t>(std::min<int64_t>(round_div(int64_t{R.view_x} * hw, R.view_depth), hw - 1));
+    }
+    int32_t left;
+    if (L.view_depth < 0 || -L.view_x > L.view_depth || L.view_depth == 0) {
+        if (L.view_depth >= 0 && L.view_x > L.view_depth) return;
+        left = -hw;
+    } else if (L.view_x > L.view_depth) {
+        return;
+    } else {
+        left = static_cast<int32_t>(round_div(int64_t{L.view_x} * hw, L.view_depth));
+    }
+    left = std::max({left, segment_column_left, -hw});
+    right = std::min({right, segment_column_right, hw - 1});
+    if (left > right) return;
+
+    const SinCos phi = sin_cos_of((w.angle - game_state().player_heading) & ANGLE_MASK);
+    const int64_t dx = int64_t{L.view_x} - R.view_x, dz = int64_t{L.view_depth} - R.view_depth;
+    const i128 length2 = static_cast<i128>(dx * dx + dz * dz) << 32;  // in 16.16 squared
+    const int32_t column_offset = w.offset & 127;
+    const int64_t row_offset = (w.offset >> 7) & 127;
+    const uint8_t* tex = pc::lin(texture, TEXTURE_BYTES);
+    const int64_t top_fp = int64_t{top} << 16;
+
+    for (int32_t c = left; c <= right; ++c) {
+        const int64_t den = int64_t{c} * phi.cosine - int64_t{hw} * phi.sine;
+        if (den == 0) continue;
+        const int64_t num = int64_t{hw} * L.view_x - int64_t{c} * L.view_depth;
+        const int64_t t = static_cast<int64_t>((static_cast<i128>(num) << 46) / den);  // 16.16
+        if (t < 0 || static_cast<i128>(t) * t > length2) continue;
+        int64_t z = (int64_t{L.view_depth} << 16) + static_cast<int64_t>((static_cast<i128>(t) * phi.cosine) >> 30);
+        z = std::max<int64_t>(z, int64_t{2} << 16);
+
+        // Rows covered: those whose centre lies within the span; texels are
+        // sampled at the row centres too, so a texel edge on a row edge
+        // cannot flicker between two rows.
+        int64_t first = ceil_div(((int64_t{top} * hw) << 17) - z, 2 * z);
+        int64_t last = ceil_div(((int64_t{bottom} * hw) << 17) - z, 2 * z) - 1;
+        first = std::max<int64_t>(first, -tg.rows_above);
+        last = std::min<int64_t>(last, tg.rows_below - 1);
+        if (first > last) continue;
+
+        const uint32_t u = static_cast<uint32_t>((scaled(t, w.scale) >> 16) + column_offset) & 127;
+        const int32_t shade_row = light_row(z >> 16, light);
+        // Texture row in 16.16 at the first row, and per row.
+        const int64_t step = scaled(z / hw, w.scale);
+        int64_t v = scaled(floor_div((2 * first + 1) * z, 2 * hw) - top_fp, w.scale) + (row_offset << 16);
+        uint8_t* out = tg.pixels + first * tg.row_width + c;
+        const uint8_t* shade = tg.shade + shade_row * 256;
+        for (int64_t r = first; r <= last; ++r, out += tg.row_width, v += step) {
+            uint8_t texel = tex[((static_cast<uint32_t>(v >> 16) & 127) << 7) | u];
+            if (transparent && texel == 0) continue;
+            *out = shade_row ? shade[texel] : texel;
+        }
+    }
+}
+
+// Flats: the row-by-row half of texture_map_polygon. Each row's depth is
+// exact, so the span is where that depth line crosses the polygon: corners
+// behind the camera need no clipping of their own, and the plan coordinates
+// step linearly along the row.
+void map_flat(const Segment& seg, int32_t height, uint8_t texture_byte, uint8_t u_offset, uint8_t v_offset,
+              int32_t kind) {
+    if (kind == KIND_FLOOR ? height <= 0 : height >= 0) return;
+    uint32_t texture = texture_address(texture_byte);
+    if (texture == 0) return;
+    const LevelPoint* p = points();
+    int32_t zmax = -32768;
+    for (uint32_t i = 0; i < seg.edges; ++i) zmax = std::max<int32_t>(zmax, p[seg.corner[i]].view_depth);
+    if (zmax <= 0) return;
+
+    const Target tg = target();
+    const int32_t hw = tg.half_width;
+    const int32_t light = mapper_light();
+    const GameState& g = game_state();
+    const SinCos cam = sin_cos_of(g.player_heading & ANGLE_MASK);
+    const uint8_t* tex = pc::lin(texture, TEXTURE_BYTES);
+    const int32_t cl = std::max(segment_column_left, -hw), cr = std::min(segment_column_right, hw - 1);
+    if (cl > cr) return;
+
+    const int64_t h = height;
+    // Rows where the plane lies no farther than the farthest corner.
+    int64_t from, to;
+    // Rows are taken at their centres, as on walls: the floor starts on the
+    // row after a wall's last.
+    if (kind == KIND_FLOOR) {
+        from = std::max<int64_t>(0, ceil_div(2 * h * hw - zmax, 2 * int64_t{zmax}));
+        to = tg.rows_below - 1;
+    } else {
+        from = -tg.rows_above;
+        to = std::min<int64_t>(-1, floor_div(2 * h * hw - zmax, 2 * int64_t{zmax}));
+    }
+    for (int64_t r = from; r <= to; ++r) {
+        const int64_t z = ((h * hw) << 17) / (2 * r + 1);  // 16.16, positive
+        // The depth line's crossing with the polygon's edges.
+        int64_t xmin = INT64_MAX, xmax = INT64_MIN;
+        for (uint32_t i = 0; i < seg.edges; ++i) {
+            const LevelPoint &P = p[seg.corner[i]], &Q = p[seg.corner[i + 1]];
+            int64_t pd = int64_t{P.view_depth} << 16, qd = int64_t{Q.view_depth} << 16;
+            if (z < std::min(pd, qd) || z > std::max(pd, qd)) continue;
+            int64_t x;
+            if (pd == qd) {
+                xmin = std::min({xmin, int64_t{P.view_x} << 16, int64_t{Q.view_x} << 16});
+                xmax = std::max({xmax, int64_t{P.view_x} << 16, int64_t{Q.view_x} << 16});
+                continue;
+            }
+            x = (int64_t{P.view_x} << 16) + (z - pd) * (int64_t{Q.view_x} - P.view_x) / (qd - pd);
+            xmin = std::min(xmin, x);
+            xmax = std::max(xmax, x);
+        }
+        if (xmin > xmax) continue;
+        int64_t left = std::max<int64_t>(ceil_div(xmin * hw, z), cl);
+        int64_t right = std::min<int64_t>(floor_div(xmax * hw, z), cr);
+        if (left > right) continue;
+
+        // Plan coordinates in 32.32 at both ends of the span; the fine
+        // fraction keeps a 640-column step from drifting by a texel.
+        auto plan = [&](int64_t c, int64_t* px, int64_t* py) {
+            int64_t vx = c * z / hw;
+            *px = (int64_t{g.player_x} << 32) + ((vx * cam.cosine + z * cam.sine) >> 14);
+            *py = (int64_t{g.player_y} << 32) + ((z * cam.cosine - vx * cam.sine) >> 14);
+        };
+        int64_t x0, y0, x1, y1;
+        plan(left, &x0, &y0);
+        plan(right, &x1, &y1);
+        if (kind == KIND_FLOOR) {
+            y0 = -y0;
+            y1 = -y1;
+        }
+        const int64_t n = right - left;
+        const int64_t sx = n ? (x1 - x0) / n : 0, sy = n ? (y1 - y0) / n : 0;
+        int64_t u = x0 + (int64_t{u_offset} << 32), v = y0 + (int64_t{v_offset} << 32);
+        const int32_t shade_row = light_row(z >> 16, light);
+        const uint8_t* shade = tg.shade + shade_row * 256;
+        uint8_t* out = tg.pixels + r * tg.row_width;
+        for (int64_t c = left; c <= right; ++c, u += sx, v += sy) {
+            uint8_t texel = tex[((static_cast<uint32_t>(v >> 32) & 127) << 7) | (static_cast<uint32_t>(u >> 32) & 127)];
+            out[c] = shade_row ? shade[texel] : texel;
+        }
+    }
+}
+
+int32_t camera_level() { return game_state().player_height; }
+
+// The side's texture for an edge from corner `from` to corner `to`.
+WallTexture edge_texture(const LevelSide& side, uint32_t from, uint32_t to, bool upper) {
+    (void)to;
+    bool along_a_to_b = !(from == side.point_b);
+    return setup_wall_texture(side, along_a_to_b, upper);
+}
+
+}  // namespace
+
+int32_t light_term_of(uint32_t light) {
+    int32_t l = light == 255 ? -1000 : 255 - static_cast<int32_t>(light);
+    return (l - 64) >> 4;
+}
+
+int32_t wall_slide_of(uint32_t room_type, int32_t ceiling, int32_t floor) {
+    int32_t base = (floor - ceiling) * 128;
+    switch (room_type) {
+        case ROOM_DOOR:
+        case ROOM_SLIDE_X1: return base;
+        case ROOM_SLIDE_HALF: return base >> 1;
+        case ROOM_SLIDE_QUARTER: return base >> 2;
+        case ROOM_SLIDE_X2: return base * 2;
+        default: return 0;
+    }
+}
+
+uint32_t texture_address(uint8_t texture_byte) {
+    if (texture_byte == TEXTURE_NONE || render_texture_count == 0) return 0;
+    uint32_t number = texture_byte & 0x7F;
+    // Numbers past the set (70 and above, or past a shorter set's end) draw
+    // its first texture.
+    if (number >= TEXTURE_SET_MAX || number >= render_texture_count) number = 0;
+    return render_texture_block + number * TEXTURE_BYTES;
+}
+
+void set_segment_column_range(int32_t window) {
+    const int32_t hw = current_view.half_width;
+    const uint32_t count = level_header.point_count;
+    int32_t left = -hw, right = hw;
+    uint32_t l = window_left(window), r = window_right(window);
+    const LevelPoint* p = points();
+    if (l < count && p[l].view_depth >= 5) left = static_cast<int32_t>(std::clamp<int64_t>(floor_div(int64_t{p[l].view_x} * hw, p[l].view_depth), -hw, hw));
+    if (r < count && p[r].view_depth >= 5) right = static_cast<int32_t>(std::clamp<int64_t>(ceil_div(int64_t{p[r].view_x} * hw, p[r].view_depth), -hw, hw));
+    segment_column_left = left;
+    segment_column_right = right;
+}
+
+WallTexture setup_wall_texture(const LevelSide& side, bool along_a_to_b, bool upper) {
+    WallTexture w;
+    w.texture = upper ? side.upper_texture : side.main_texture;
+    w.offset = upper ? side.upper_offset : side.main_offset;
+    w.scale = upper ? (side.scale_flags >> 2) & 3 : side.scale_flags & 3;
+    w.angle = (side.angle + (along_a_to_b ? 8192 : 0)) & ANGLE_MASK;
+    return w;
+}
+
+void draw_wall_span(int32_t top, int32_t bottom, uint32_t first, uint32_t second, WallTexture texture) {
+    if (top == bottom) return;
+    if (top > bottom) {
+        std::swap(top, bottom);
+        std::swap(first, second);
+        texture.angle = (texture.angle + 8192) & ANGLE_MASK;
+    }
+    const LevelPoint* p = points();
+    map_wall(p[first], p[second], top - camera_level(), bottom - camera_level(), texture);
+}
+
+void draw_solid_walls(uint32_t s) {
+    Segment seg = segment(s);
+    uint32_t heights = two_storey(seg) ? linked_of(seg.sector) : seg.sector;
+    const LevelSector& sec = sector(heights);
+    for (uint32_t e = 0; e < seg.edges; ++e) {
+        if (seg.side[e] == EDGE_NO_SIDE) continue;
+        if (!((seg.neighbour[e] | seg.side[e]) & 0x8000)) continue;
+        const LevelSide& side = render_level::side(seg.side[e] & 0x7FFF);
+        WallTexture w = edge_texture(side, seg.corner[e], seg.corner[e + 1], false);
+        w.offset -= wall_slide;
+        draw_wall_span(sec.ceiling_height, sec.floor_height, seg.corner[e], seg.corner[e + 1], w);
+    }
+}
+
+void draw_portal_walls(uint32_t s) {
+    Segment seg = segment(s);
+    const int32_t own_light = segment_light_term;
+    const int32_t pos = visible_position[s];
+    for (uint32_t e = 0; e < seg.edges; ++e) {
+        uint16_t t = seg.neighbour[e];
+        if (!has_neighbour(t) || seg.side[e] == EDGE_NO_SIDE || (seg.side[e] & 0x8000)) continue;
+        int32_t tpos = visible_position[t];
+        if (tpos < 0 || pos < 0 || segment_rank[tpos] <= segment_rank[pos]) continue;
+        Segment other = segment(t);
+        if (other.sector == seg.sector) continue;
+        const LevelSide& side = render_level::side(seg.side[e]);
+        const uint32_t a = seg.corner[e], b = seg.corner[e + 1];
+
+        uint32_t own_heights = seg.sector;
+        segment_light_term = own_light;
+        if (two_storey(seg)) {
+            const LevelSector& slab = sector(seg.sector);
+            draw_wall_span(slab.floor_height, slab.ceiling_height, a, b, edge_texture(side, a, b, false));
+            own_heights = linked_of(seg.sector);
+        }
+        const LevelSector& mine = sector(own_heights);
+        const LevelSector& theirs = sector(two_storey(other) ? linked_of(other.sector) : other.sector);
+        segment_light_term = light_term_of(theirs.light);
+        if (mine.ceiling_height != theirs.ceiling_height) {
+            WallTexture w = edge_texture(side, a, b, true);
+            w.offset += wall_slide;
+            draw_wall_span(mine.ceiling_height, theirs.ceiling_height, a, b, w);
+        }
+        WallTexture w = edge_texture(side, a, b, false);
+        w.offset += wall_slide;
+        draw_wall_span(theirs.floor_height, mine.floor_height, a, b, w);
+    }
+    segment_light_term = own_light;
+}
+
+void draw_segment_floor(uint32_t s, int pass) {
+    Segment seg = segment(s);
+    auto floor_of = [&](uint32_t index, bool slab) {
+        const LevelSector& sec = sector(index);
+        if (!slab && sec.ceiling_height == sec.floor_height) return;
+        map_flat(seg, sec.floor_height - camera_level(), static_cast<uint8_t>(sec.floor_texture), sec.floor_u,
+                 sec.floor_v, KIND_FLOOR);
+    };
+    if (!two_storey(seg)) {
+        floor_of(seg.sector, false);
+        return;
+    }
+    if (pass != 1) floor_of(linked_of(seg.sector), false);
+    if (pass != 2) floor_of(seg.sector, true);
+}
+
+void draw_segment_ceiling(uint32_t s, int pass) {
+    Segment seg = segment(s);
+    auto ceiling_of = [&](uint32_t index, bool slab) {
+        LevelSector& sec = sector(index);
+        if (!slab && sec.ceiling_height == sec.floor_height) return;
+        int32_t height = sec.ceiling_height - camera_level();
+        if (height >= 0) return;
+        sec.ceiling_u = static_cast<uint8_t>(sec.ceiling_u + sec.ceiling_u_step);
+        sec.ceiling_v = static_cast<uint8_t>(sec.ceiling_v + sec.ceiling_v_step);
+        map_flat(seg, height, static_cast<uint8_t>(sec.ceiling_texture), sec.ceiling_u & 127, sec.ceiling_v & 127,
+                 KIND_CEILING);
+    };
+    if (!two_storey(seg)) {
+        ceiling_of(seg.sector, false);
+        return;
+    }
+    if (pass != 1) ceiling_of(linked_of(seg.sector), false);
+    if (pass != 2) ceiling_of(seg.sector, true);
+}

@@ -1,0 +1,49 @@
+// Walls, floors and ceilings of the visible segments, drawn into the back
+// buffer through one texture mapper and the shade table.
+#pragma once
+
+#include <cstdint>
+
+#include "world/level_map.h"
+
+// Texture kinds of a polygon.
+inline constexpr int32_t KIND_WALL = 0;
+inline constexpr int32_t KIND_FLOOR = 4;
+inline constexpr int32_t KIND_CEILING = 5;
+
+// The current segment's column range (relative to the centre column,
+// inclusive), light term and wall slide.
+extern int32_t segment_column_left;
+extern int32_t segment_column_right;
+extern int32_t segment_light_term;
+extern int32_t wall_slide;
+// The texture block the mapper reads and the textures it holds (0: nothing
+// textured is drawn).
+extern uint32_t render_texture_block;
+extern uint32_t render_texture_count;
+
+// The sector light term (0 at light 191, darker rows positive).
+int32_t light_term_of(uint32_t light);
+// The wall slide of a sector of the given room type and heights.
+int32_t wall_slide_of(uint32_t room_type, int32_t ceiling, int32_t floor);
+// Address of the texture a texture byte names, or 0 when nothing is drawn.
+uint32_t texture_address(uint8_t texture_byte);
+
+void set_segment_column_range(int32_t window);
+void draw_solid_walls(uint32_t segment);
+void draw_portal_walls(uint32_t segment);
+// pass 0: both surfaces of a two-storey segment; 1: the slab's own; 2: the
+// linked sector's.
+void draw_segment_floor(uint32_t segment, int pass);
+void draw_segment_ceiling(uint32_t segment, int pass);
+
+// A wall face from `top` to `bottom` (heights on the vertical axis) along the
+// segment edge from corner point `first` to `second`.
+struct WallTexture {
+    uint8_t texture;
+    int32_t offset;  // bits 0-6 column, 7-13 row; wider values wrap
+    uint32_t scale;  // 0..3
+    int32_t angle;   // direction from `first` to `second`
+};
+void draw_wall_span(int32_t top, int32_t bottom, uint32_t first, uint32_t second, WallTexture texture);
+WallTexture setup_wall_texture(const LevelSide& side, bool along_a_to_b, bool upper);

@@ -1,0 +1,109 @@
+// A fresh PC with what the interior view draws with: the level buffer, the
+// pool, the back buffer with the shade table behind it, the sine table and a
+// texture set; levels come from the testdata writer.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "pc/clib.h"
+#include "pc/dpmi.h"
+#include "pc/host/host.h"
+#include "pc/machine.h"
+#include "platform/fixed_point_maths.h"
+#include "platform/memory_pool.h"
+#include "platform/startup.h"
+#include "platform/texture_set.h"
+#include "platform/video.h"
+#include "support/machine_fixture.h"
+#include "testdata/level.h"
+#include "testdata/sine_file.h"
+#include "world/game_state.h"
+#include "world/level_loading.h"
+#include "world/render_surfaces.h"
+#include "world/render_visibility.h"
+#include "world/resource_sets.h"
+#include "world/view_mode.h"
+#include "world/view_standins.h"
+
+namespace drune_test {
+
+class RendererTest : public MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        level_buffer = pc::malloc(LEVEL_BUFFER_SIZE);
+        std::memset(resource_slots, 0, sizeof resource_slots);
+        ASSERT_NE(pool_init(), 0u);
+        pc::DosBlock block = pc::dpmi_alloc_dos(uint16_t(311552 / 16));
+        ASSERT_TRUE(block.ok);
+        back_buffer = pc::real_address(block.segment, 0);
+        std::vector<uint8_t> sine = testdata::sine_file();
+        sine_table = pc::program_data(SINE_FILE_SIZE);
+        std::memcpy(pc::lin(sine_table, SINE_FILE_SIZE), sine.data(), SINE_FILE_SIZE);
+        build_shade_table();
+        view_mode = 0;
+        effective_view_mode = 0;
+        current_view = VIEW_RECORDS[0];
+        view_moved = -1;
+        game_state().map_darkness = 0;
+        invalidate_render_order();
+        clear(0xEE);
+    }
+    void TearDown() override {
+        sine_table = 0;
+        MachineTest::TearDown();
+    }
+
+    void load(const testdata::LevelDesc& level) {
+        std::vector<uint8_t> bytes = testdata::level_file(level);
+        std::memcpy(pc::lin(level_buffer, uint32_t(bytes.size())), bytes.data(), bytes.size());
+        init_level_state();
+        invalidate_render_order();
+    }
+    void textures(const std::vector<uint8_t>& set) {
+        write("TEXAS/TEMPTEX.TEX", std::string(set.begin(), set.end()));
+        std::strcpy(texture_path_buffer, "TEXAS\\TEMPTEX.TEX");
+        game_state().texture_file_name = startup_texture_name();
+        load_level_textures();
+    }
+    // Places the camera (heading in 14-bit units) and draws a frame.
+    void camera(int32_t x, int32_t y, int32_t level, int32_t heading) {
+        GameState& g = game_state();
+        g.player_x = x;
+        g.player_y = y;
+        g.player_height = level;
+        g.player_heading = heading;
+        g.current_segment = find_point_segment(level_buffer, x, y);
+        view_moved = -1;
+        begin_render();
+    }
+    void frame(int32_t x, int32_t y, int32_t level, int32_t heading) {
+        camera(x, y, level, heading);
+        render_interior_view();
+    }
+    void clear(uint8_t colour) { std::memset(pc::lin(back_buffer, BACK_BUFFER_SIZE), colour, BACK_BUFFER_SIZE); }
+    // The pixel at column c and row r relative to the centre and the horizon.
+    uint8_t pixel(int c, int r) {
+        const ViewRecord& v = current_view;
+        return *pc::lin(back_buffer + uint32_t((v.horizon_row + r) * v.row_width + v.centre_column + c));
+    }
+    const uint8_t* shade(int row) { return pc::lin(shade_table() + uint32_t(row) * 256, 256); }
+
+    // The view's 640x400 back buffer through the demo palette.
+    pc::Picture picture() {
+        testdata::Palette pal = testdata::game_palette();
+        pc::Picture p;
+        p.width = 640;
+        p.height = 400;
+        const uint8_t* b = pc::lin(back_buffer, 640 * 400);
+        for (int i = 0; i < 640 * 400; ++i) {
+            const uint8_t* c = &pal[size_t(b[i]) * 3];
+            p.pixels.push_back(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
+        }
+        return p;
+    }
+};
+
+}  // namespace drune_test
