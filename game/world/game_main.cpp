@@ -17,6 +17,7 @@
 #include "world/game_state.h"
 #include "world/level_loading.h"
 #include "world/level_map.h"
+#include "world/render_visibility.h"
 #include "world/view_mode.h"
 
 uint32_t view_frame_counter = 0;
@@ -145,8 +146,8 @@ void render_view() {
     GameState& g = game_state();
     int32_t kept = g.player_height;
     view_bob();
-    compute_camera_and_visibility();
-    render_interior();
+    begin_render();
+    render_interior_view();
     g.player_height = kept;
 }
 
@@ -211,8 +212,8 @@ void death_sequence() {
     if (const LevelSector* sector = sector_record(g.current_sector)) {
         do {
             pace_frame(DEATH_FRAME_TICKS);
-            compute_camera_and_visibility();
-            render_interior();
+            begin_render();
+            render_interior_view();
             draw_hand_weapons();
             tick_ability_timers();
             present_frame();
@@ -294,7 +295,7 @@ Entry enter_level() {
 Entry run_level() {
     build_flow_field();
     apply_view_mode();
-    compute_camera_and_visibility();
+    begin_render();
     reset_frame_timing();
     while (interior_frame()) {
     }

@@ -53,8 +53,6 @@ void link_monsters() {}
 void build_flow_field() {}
 void flow_field_countdown() {}
 void animate_sectors() {}
-void compute_camera_and_visibility() {}
-void render_interior() {}
 
 void move_monsters() {}
 void run_intruders() {}

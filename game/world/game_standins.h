@@ -1,6 +1,6 @@
 // Routines and state of the units the game flow calls that are not built yet:
 // text drawing, CD access, animation, sound and music, and the interior's
-// controls, movement, renderer, monsters, abilities, resource sets, fades,
+// controls, movement, monsters, abilities, resource sets, fades,
 // campaign, cinematics and menu. Each unit deletes its own when it lands.
 #pragma once
 
@@ -46,8 +46,6 @@ void link_monsters();
 void build_flow_field();
 void flow_field_countdown();
 void animate_sectors();
-void compute_camera_and_visibility();
-void render_interior();
 
 // Monsters, intruders, pickups
 void move_monsters();

@@ -12,6 +12,7 @@
 #include "platform/startup.h"
 #include "platform/texture_set.h"
 #include "world/game_state.h"
+#include "world/render_visibility.h"
 #include "world/resource_sets.h"
 
 const char* const SHIP_MAP_NAMES[SHIP_TYPE_COUNT] = {
@@ -279,6 +280,7 @@ void init_level_state() {
         if (spot.target < sizeof g.sabotage_timers) g.sabotage_timers[spot.target] = 0;
     }
     level_offsets_to_pointers();
+    invalidate_render_order();
     const auto& start = *pc::at<LevelStart>(level_header.start_record);
     g.player_x = start.x;
     g.player_y = start.y;
