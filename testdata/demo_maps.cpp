@@ -108,10 +108,89 @@ const ShipMap kShipMaps[] = {
 
 }  // namespace
 
+// The start map shows every case the view draws: a hall, a window into a
+// bright room with a scrolling ceiling, two-storey cells under a slab, a
+// closed door with a room behind it, a half-open door, two steps up and a
+// teleport pad room.
+std::vector<uint8_t> showcase_level() {
+    GridLevel grid;
+    grid.rows = {"............", ".1111116777.", ".1111...777.", ".1111.......", ".8881.......",
+                 ".1111345000.", ".2..........", ".1..........", "............"};
+    grid.wall_texture = 2;
+    std::vector<LevelSectorDesc> sectors(10);
+    auto set = [&](int i, int16_t ceiling, int16_t floor, uint8_t light, uint8_t ceiling_tex, uint8_t floor_tex,
+                   uint16_t type = 0) {
+        sectors[i].ceiling = ceiling;
+        sectors[i].floor = floor;
+        sectors[i].light = light;
+        sectors[i].ceiling_texture = ceiling_tex;
+        sectors[i].floor_texture = floor_tex;
+        sectors[i].room_type = type;
+    };
+    set(0, 32, 160, 255, 3, 4, 8);     // teleport pad
+    set(1, -64, 192, 200, 3, 1);       // hall
+    set(2, 192, 192, 200, 3, 1, 1);    // closed door
+    set(3, 96, 192, 200, 3, 1, 1);     // half-open door: its walls slide
+    set(4, 0, 176, 170, 3, 5);         // a step up
+    set(5, 0, 160, 150, 3, 5);         // and another
+    set(6, 48, 112, 200, 8, 8);        // a window: sill and lintel
+    set(7, -96, 208, 230, 12, 13);     // the bright room beyond
+    sectors[7].ceiling_u_step = 1;     // its ceiling scrolls
+    set(8, 96, 64, 180, 6, 11);        // slab: underside 96, top 64
+    sectors[8].linked = 9;
+    set(9, -64, 192, 180, 3, 1);       // the two storeys around the slab
+    LevelDesc level = grid_level(grid, sectors);
+
+    // Wall textures by the sector of the segment that carries the side.
+    const uint8_t kMain[10] = {4, 2, 9, 9, 10, 10, 7, 6, 11, 2};
+    const uint8_t kUpper[10] = {4, 2, 9, 9, 10, 10, 8, 6, 11, 2};
+    for (const LevelSegmentDesc& seg : level.segments)
+        for (const LevelEdge& edge : seg.edges) {
+            LevelSideDesc& side = level.sides[static_cast<size_t>(edge.side)];
+            side.main_texture = kMain[seg.sector];
+            side.upper_texture = kUpper[seg.sector];
+            if (seg.sector == 7) side.scale_flags = 2 | 2 << 2;  // half a texel per unit
+            if (seg.sector == 6) side.scale_flags = 3;           // a quarter on the sill
+        }
+    for (LevelSegmentDesc& seg : level.segments) seg.two_storey = seg.sector == 8;
+
+    auto [sx, sy] = grid_cell_centre(grid, 2, 2);
+    level.start_x = sx;
+    level.start_y = sy;
+    level.start_camera = 192 - 60;
+    level.start_heading = 2;  // along +x
+
+    const std::pair<int, int> places[3] = {{4, 1}, {3, 5}, {9, 2}};
+    for (int i = 0; i < 3; ++i) {
+        auto [x, y] = grid_cell_centre(grid, places[i].first, places[i].second);
+        LevelMonsterDesc m;
+        m.x = x;
+        m.y = y;
+        m.height = i == 2 ? 208 : 192;
+        m.kind = i;
+        m.angle = 2048 * i;
+        m.speed = 20;
+        level.monsters.push_back(m);
+    }
+    LevelMonsterDesc key;
+    key.x = sx + 48;
+    key.y = sy + 32;
+    key.height = 192;
+    key.kind = 0x80;
+    level.monsters.push_back(key);
+    LevelMonsterDesc energy = key;
+    energy.x = sx;
+    energy.y = sy + 128;
+    energy.kind = 0xAA;
+    level.monsters.push_back(energy);
+    return level_file(level);
+}
+
 std::vector<DemoFile> demo_level_files() {
     std::vector<DemoFile> files;
     uint32_t index = 0;
-    files.emplace_back("MAP.KLV", demo_level(index++, Pad::teleport));
+    files.emplace_back("MAP.KLV", showcase_level());
+    ++index;
     files.emplace_back("SPAM\\BASE\\PL4.KLV", demo_level(index++, Pad::teleport));
     for (const ShipMap& ship : kShipMaps) {
         if (ship.variants == 0) {

@@ -14,6 +14,8 @@ namespace testdata {
 using DemoFile = std::pair<std::string, std::vector<uint8_t>>;
 
 std::vector<DemoFile> demo_level_files();
+// The start map (MAP.KLV): a level that shows every case the view draws.
+std::vector<uint8_t> showcase_level();
 std::vector<DemoFile> demo_texture_files();
 
 // The monsters each demo map holds (creatures, a key, an energy pickup).

@@ -114,14 +114,26 @@ void map_wall(const LevelPoint& L, const LevelPoint& R, int32_t top, int32_t bot
     const int64_t row_offset = (w.offset >> 7) & 127;
     const uint8_t* tex = pc::lin(texture, TEXTURE_BYTES);
     const int64_t top_fp = int64_t{top} << 16;
+    constexpr int64_t kEndSlack = 2 << 16;
 
     for (int32_t c = left; c <= right; ++c) {
         const int64_t den = int64_t{c} * phi.cosine - int64_t{hw} * phi.sine;
         if (den == 0) continue;
         const int64_t num = int64_t{hw} * L.view_x - int64_t{c} * L.view_depth;
-        const int64_t t = static_cast<int64_t>((static_cast<i128>(num) << 46) / den);  // 16.16
-        if (t < 0 || static_cast<i128>(t) * t > length2) continue;
-        int64_t z = (int64_t{L.view_depth} << 16) + static_cast<int64_t>((static_cast<i128>(t) * phi.cosine) >> 30);
+        int64_t t = static_cast<int64_t>((static_cast<i128>(num) << 46) / den);  // 16.16
+        // The wall's line runs along its stored angle while its ends are
+        // the rounded view points, so a ray just past an end still belongs
+        // to it: within two units it is kept at the end, which closes the
+        // seam where two walls meet.
+        if (t < -kEndSlack || (t > 0 && static_cast<i128>(t - kEndSlack) * (t - kEndSlack) > length2)) continue;
+        t = std::max<int64_t>(t, 0);
+        // The depth comes from the same rounded end points that bound the
+        // flats, so a wall's edge rows meet the floor's and ceiling's rows
+        // without a seam; the stored angle only places the texture.
+        const int64_t den_points = int64_t{c} * (R.view_depth - L.view_depth) - int64_t{hw} * (R.view_x - L.view_x);
+        int64_t z = den_points != 0
+                        ? (int64_t{L.view_depth} << 16) + (num * (int64_t{R.view_depth} - L.view_depth) << 16) / den_points
+                        : (int64_t{L.view_depth} << 16) + static_cast<int64_t>((static_cast<i128>(t) * phi.cosine) >> 30);
         z = std::max<int64_t>(z, int64_t{2} << 16);
 
         // Rows covered: those whose centre lies within the span; texels are
@@ -197,7 +209,7 @@ void map_flat(const Segment& seg, int32_t height, uint8_t texture_byte, uint8_t 
                 xmax = std::max({xmax, int64_t{P.view_x} << 16, int64_t{Q.view_x} << 16});
                 continue;
             }
-            x = (int64_t{P.view_x} << 16) + (z - pd) * (int64_t{Q.view_x} - P.view_x) / (qd - pd);
+            x = (int64_t{P.view_x} << 16) + (z - pd) * (int64_t{Q.view_x} - P.view_x) / (int64_t{Q.view_depth} - P.view_depth);
             xmin = std::min(xmin, x);
             xmax = std::max(xmax, x);
         }
