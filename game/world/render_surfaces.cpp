@@ -346,7 +346,10 @@ void draw_portal_walls(uint32_t s) {
         segment_light_term = own_light;
         if (two_storey(seg)) {
             const LevelSector& slab = sector(seg.sector);
-            draw_wall_span(slab.floor_height, slab.ceiling_height, a, b, edge_texture(side, a, b, false));
+            // Given bottom-up, so that it faces the nearer neighbour whose
+            // side it is seen from (top-down it would face into this
+            // segment, where the camera never is when it is drawn).
+            draw_wall_span(slab.ceiling_height, slab.floor_height, a, b, edge_texture(side, a, b, false));
             own_heights = linked_of(seg.sector);
         }
         const LevelSector& mine = sector(own_heights);

@@ -57,8 +57,8 @@ TEST_F(LookTest, ViewsOfTheStartMapLeaveNoPixelUndrawn) {
         {"window", 5, 1, 132, 4096, 0, 0},
         {"two-storey", 2, 2, 132, 0, 0, 0},
         {"doors-and-steps", 2, 5, 132, 4096, 0, 0},
-        {"closed-door", 1, 5, 132, 0, 0, 0},
-        {"bright-room", 9, 2, 148, 12288 + 1200, 0, 0},
+        {"closed-door", 2, 5, 132, 16384 - 1400, 0, -60},
+        {"bright-room", 9, 2, 148, 12288 - 1000, 40, 40},
         {"corner", 1, 1, 132, 2048 + 8192, -40, -40},
     };
     for (const View& v : views) {
