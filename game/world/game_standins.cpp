@@ -1,6 +1,8 @@
 #include "game_standins.h"
 
 #include "ail.h"
+#include "pc/machine.h"
+#include "platform/file_io.h"
 #include "platform/interrupt_record.h"
 #include "world/game_state.h"
 #include "world/level_loading.h"
@@ -76,7 +78,17 @@ void release_interior_resources() {}
 void release_space_resources() {}
 void free_texture_block() {}
 void load_interior_resources() {}
-void return_to_interior_view() {}
+void return_to_interior_view() {
+    // Until the resource sets land, the view gets the level's texture set
+    // here when the game directory has it (without it the view draws no
+    // textured surface).
+    const auto* name = reinterpret_cast<const char*>(pc::lin(game_state().texture_file_name, 20));
+    uint32_t size = 0;
+    int32_t handle = file_open_sized(name, &size);
+    if (handle < 0) return;
+    file_close(static_cast<uint16_t>(handle));
+    load_level_textures();
+}
 void load_device_slots(uint32_t) {}
 void fade_view_out() {}
 void fade_view_in() {}

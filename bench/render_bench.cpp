@@ -1,0 +1,31 @@
+// Speed of the interior view: the demo start map's hall drawn at 640x400,
+// with the camera still (the last frame's order reused) and turning (the
+// flood and the order run every frame).
+#include <benchmark/benchmark.h>
+
+#include "render_scene.h"
+
+namespace {
+
+void BM_InteriorViewStill(benchmark::State& state) {
+    RenderScene scene;
+    scene.frame(0, true);
+    for (auto _ : state) scene.frame(0, false);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_InteriorViewStill)->Unit(benchmark::kMillisecond);
+
+void BM_InteriorViewTurning(benchmark::State& state) {
+    RenderScene scene;
+    int32_t turn = 1;
+    for (auto _ : state) {
+        scene.frame(turn, true);
+        turn = turn % 600 + 7;
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_InteriorViewTurning)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

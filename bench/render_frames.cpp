@@ -1,0 +1,16 @@
+// Draws the demo hall a given number of times (default 1), for counting
+// instructions under callgrind: the difference between two counts divided by
+// the difference of frames is the cost of one frame, without the set-up.
+//   valgrind --tool=callgrind build/release/bin/render_frames 21
+#include <cstdlib>
+
+#include "render_scene.h"
+
+int main(int argc, char** argv) {
+    int frames = argc > 1 ? std::atoi(argv[1]) : 1;
+    bool turning = argc > 2 && argv[2][0] == 't';
+    RenderScene scene;
+    scene.frame(0, true);
+    for (int i = 0; i < frames; ++i) scene.frame(turning ? 7 * (i % 80) : 0, turning);
+    return 0;
+}
