@@ -168,6 +168,46 @@ TEST_F(SurfaceTest, NoTexturesLoadedDrawsNothing) {
     EXPECT_EQ(pixel(0, 180), 0xEE);
 }
 
+class StepWallTest : public RendererTest {
+protected:
+    // A room (sector 1, ceiling 0, floor 128) with a second cell along +x
+    // (sector 2, ceiling 32); every wall shows texture 1 (texel v + 1). The
+    // camera stands 96 units before the shared edge: the lintel above the
+    // opening fills rows -200..-107, the far wall of the second cell, 224
+    // away, rows -46..91.
+    void draw(uint16_t type, uint8_t room_light, uint8_t cell_light) {
+        testdata::GridLevel g;
+        g.rows = {"12"};
+        g.wall_texture = 1;
+        std::vector<testdata::LevelSectorDesc> sectors(3);
+        sectors[1].ceiling = 0;
+        sectors[1].light = room_light;
+        sectors[2].ceiling = 32;
+        sectors[2].light = cell_light;
+        sectors[2].room_type = type;
+        load(testdata::grid_level(g, sectors));
+        textures(addressing_set());
+        frame(32, 64, 64, 4096);
+    }
+};
+
+TEST_F(StepWallTest, AnOpeningDoorSlidesItsWallsOneWayAndItsStepWallsTheOther) {
+    draw(ROOM_PLAIN, 255, 255);
+    EXPECT_EQ(pixel(0, -150), 20);  // 19 rows below the lintel's top
+    EXPECT_EQ(pixel(0, 0), 33);     // 32 rows below the far wall's top
+    draw(ROOM_DOOR, 255, 255);      // open by 96: the rows move by 96
+    EXPECT_EQ(pixel(0, -150), (19 + 96) % 128 + 1);
+    EXPECT_EQ(pixel(0, 0), (32 - 96 + 128) % 128 + 1);
+}
+
+TEST_F(StepWallTest, AStepWallTakesTheLightOfTheSectorItIsSeenFrom) {
+    draw(ROOM_PLAIN, 191, 255);
+    // At depth 96 the distance adds 1 row; the room's light adds 0, the
+    // cell's own (255) would clamp the row to 0.
+    EXPECT_EQ(pixel(0, -150), shade(1)[20]);
+    EXPECT_EQ(pixel(0, 0), 33) << "the far wall keeps its own sector's light";
+}
+
 TEST(LightTerm, MatchesTheSectorLight) {
     EXPECT_EQ(light_term_of(191), 0);
     EXPECT_EQ(light_term_of(0), 11);
