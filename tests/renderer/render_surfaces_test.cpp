@@ -2,6 +2,8 @@
 // flats, the light row, transparent texels, scale codes and texture bytes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "renderer_fixture.h"
 
 namespace drune_test {
@@ -70,6 +72,29 @@ TEST_F(SurfaceTest, WallTexelsFollowTheDistanceAlongTheWallAndTheHeight) {
     far_wall(level).main_texture = 0;
     draw(level);
     EXPECT_EQ(pixel(160, 0), 65 + 5) << "the column offset is added once";
+}
+
+TEST_F(SurfaceTest, TexturesStayOnTheWallAndFloorAsTheCameraTurns) {
+    LevelDesc level = room();
+    for (int32_t heading : {-400, -150, 0, 250, 600}) {
+        draw(level, heading & 0x3FFF);
+        // The wall point 168 units along the far wall (u 40) and the floor
+        // point (150, 240) (v -240 -> 16), wherever they land on the screen.
+        double a = heading * M_PI / 8192.0;
+        auto column = [&](double dx, double dy) {
+            double vx = dx * std::cos(a) - dy * std::sin(a), vd = dx * std::sin(a) + dy * std::cos(a);
+            return std::pair<int, double>(int(std::lround(vx * 320 / vd)), vd);
+        };
+        auto [wall_col, wall_depth] = column(168 - 128, 128);
+        int texel = pixel(wall_col, 0);
+        EXPECT_GE(texel, 40) << heading;
+        EXPECT_LE(texel, 42) << heading;
+        auto [floor_col, floor_depth] = column(150 - 128, 240 - 128);
+        int floor_row = int(64 * 320 / floor_depth);
+        int v = pixel(floor_col, floor_row);
+        EXPECT_GE(v, 16) << heading;
+        EXPECT_LE(v, 18) << heading;
+    }
 }
 
 TEST_F(SurfaceTest, ScaleCodesStretchAndShrinkTheTexture) {
