@@ -120,7 +120,10 @@ void map_wall(const LevelPoint& L, const LevelPoint& R, int32_t top, int32_t bot
         const int64_t den = int64_t{c} * phi.cosine - int64_t{hw} * phi.sine;
         if (den == 0) continue;
         const int64_t num = int64_t{hw} * L.view_x - int64_t{c} * L.view_depth;
-        int64_t t = static_cast<int64_t>((static_cast<i128>(num) << 46) / den);  // 16.16
+        const i128 t_wide = (static_cast<i128>(num) << 46) / den;  // 16.16
+        // Far beyond any wall a level can hold (lengths stay under 2^17 units).
+        if (t_wide < -kEndSlack || t_wide > (i128{1} << 40)) continue;
+        int64_t t = static_cast<int64_t>(t_wide);
         // The wall's line runs along its stored angle while its ends are
         // the rounded view points, so a ray just past an end still belongs
         // to it: within two units it is kept at the end, which closes the
@@ -134,7 +137,8 @@ void map_wall(const LevelPoint& L, const LevelPoint& R, int32_t top, int32_t bot
         int64_t z = den_points != 0
                         ? (int64_t{L.view_depth} << 16) + (num * (int64_t{R.view_depth} - L.view_depth) << 16) / den_points
                         : (int64_t{L.view_depth} << 16) + static_cast<int64_t>((static_cast<i128>(t) * phi.cosine) >> 30);
-        z = std::max<int64_t>(z, int64_t{2} << 16);
+        // Near 2 units and far 2^24 units keep the row arithmetic in 64 bits.
+        z = std::clamp<int64_t>(z, int64_t{2} << 16, int64_t{1} << 40);
 
         // Rows covered: those whose centre lies within the span; texels are
         // sampled at the row centres too, so a texel edge on a row edge

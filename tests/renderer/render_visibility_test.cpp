@@ -2,6 +2,8 @@
 // grid levels.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "renderer_fixture.h"
 
 namespace drune_test {
@@ -160,6 +162,54 @@ TEST_F(VisibilityTest, ACameraOutsideEverySegmentSeesEverything) {
     find_visible_segments();
     order_visible_segments();
     EXPECT_EQ(visible_count, 4u);
+}
+
+}  // namespace
+}  // namespace drune_test
+
+namespace drune_test {
+namespace {
+
+// The loader checks indices, not geometry: corners out of order, segments
+// that are not convex, points at the ends of the 16-bit range. Every frame
+// of such a level is drawn without reading or writing out of bounds (the
+// sanitizers watch) and without hanging.
+TEST_F(VisibilityTest, ScrambledGeometryIsDrawnWithinBounds) {
+    std::vector<std::string> rows = {"1111", "1221", "1331", "1111"};
+    std::vector<LevelSectorDesc> sectors = {room(), room(), room(32, 96, ROOM_DOOR), room(200, 100)};
+    sectors[3].linked = 1;
+    LevelDesc level = grid(rows, sectors);
+    for (auto& seg : level.segments) seg.two_storey = seg.sector == 3;
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> any(-32768, 32767), near(-300, 900);
+    std::vector<uint8_t> set(3 * TEXTURE_BYTES, 0x35);
+    for (int round = 0; round < 40; ++round) {
+        LevelDesc scrambled = level;
+        // The first cell's corners stay: the start lies in it.
+        scrambled.start_x = scrambled.start_y = 64;
+        for (size_t i = 4; i < scrambled.points.size(); ++i)
+            if (auto& p = scrambled.points[i]; rng() % 3 == 0) p = {int16_t(round % 2 ? any(rng) : near(rng)), int16_t(round % 2 ? any(rng) : near(rng))};
+        for (auto& side : scrambled.sides) {
+            side.main_texture = uint8_t(rng());
+            side.upper_texture = uint8_t(rng());
+            side.main_offset = uint16_t(rng());
+            side.scale_flags = uint16_t(rng() & 0xF);
+        }
+        load(scrambled);
+        if (round == 0) textures(set);
+        for (int view = 0; view < 20; ++view) {
+            GameState& g = game_state();
+            g.player_x = near(rng);
+            g.player_y = near(rng);
+            g.player_height = int32_t(rng() % 300) - 50;
+            g.player_heading = int32_t(rng() & 0x3FFF);
+            g.current_segment = view % 4 == 0 ? -1 : int32_t(rng() % level.segments.size());
+            view_moved = -1;
+            begin_render();
+            render_interior_view();
+            EXPECT_LE(visible_count, level.segments.size());
+        }
+    }
 }
 
 }  // namespace
