@@ -70,8 +70,8 @@ int64_t scaled(int64_t v, uint32_t code) {
     return s >= 0 ? v * (int64_t{1} << s) : v >> -s;
 }
 
-// Wall quads: the column-by-column half of texture_map_polygon.
-void map_wall(const LevelPoint& L, const LevelPoint& R, int32_t top, int32_t bottom, const WallTexture& w) {
+// Wall quads (kind 0), column by column.
+void texture_map_polygon(const LevelPoint& L, const LevelPoint& R, int32_t top, int32_t bottom, const WallTexture& w) {
     uint32_t texture = texture_address(w.texture);
     if (texture == 0) return;
     const bool transparent = (w.texture & 0x80) != 0;
@@ -164,12 +164,33 @@ void map_wall(const LevelPoint& L, const LevelPoint& R, int32_t top, int32_t bot
     }
 }
 
-// Flats: the row-by-row half of texture_map_polygon. Each row's depth is
-// exact, so the span is where that depth line crosses the polygon: corners
-// behind the camera need no clipping of their own, and the plan coordinates
-// step linearly along the row.
-void map_flat(const Segment& seg, int32_t height, uint8_t texture_byte, uint8_t u_offset, uint8_t v_offset,
-              int32_t kind) {
+// The view x range (16.16) where the depth line z (16.16) crosses the
+// polygon's edges; xmin > xmax when it misses the polygon.
+void setup_polygon_edges(const Segment& seg, const LevelPoint* p, int64_t z, int64_t* xmin_out, int64_t* xmax_out) {
+    int64_t xmin = INT64_MAX, xmax = INT64_MIN;
+    for (uint32_t i = 0; i < seg.edges; ++i) {
+        const LevelPoint &P = p[seg.corner[i]], &Q = p[seg.corner[i + 1]];
+        int64_t pd = int64_t{P.view_depth} << 16, qd = int64_t{Q.view_depth} << 16;
+        if (z < std::min(pd, qd) || z > std::max(pd, qd)) continue;
+        if (pd == qd) {
+            xmin = std::min({xmin, int64_t{P.view_x} << 16, int64_t{Q.view_x} << 16});
+            xmax = std::max({xmax, int64_t{P.view_x} << 16, int64_t{Q.view_x} << 16});
+            continue;
+        }
+        int64_t x = (int64_t{P.view_x} << 16) + (z - pd) * (int64_t{Q.view_x} - P.view_x) / (int64_t{Q.view_depth} - P.view_depth);
+        xmin = std::min(xmin, x);
+        xmax = std::max(xmax, x);
+    }
+    *xmin_out = xmin;
+    *xmax_out = xmax;
+}
+
+// Flats (kinds 4 and 5), row by row. Each row's depth is exact, so the span
+// is where that depth line crosses the polygon (setup_polygon_edges):
+// corners behind the camera need no clipping of their own, and the plan
+// coordinates step linearly along the row.
+void texture_map_polygon(const Segment& seg, int32_t height, uint8_t texture_byte, uint8_t u_offset,
+                         uint8_t v_offset, int32_t kind) {
     if (kind == KIND_FLOOR ? height <= 0 : height >= 0) return;
     uint32_t texture = texture_address(texture_byte);
     if (texture == 0) return;
@@ -201,22 +222,8 @@ void map_flat(const Segment& seg, int32_t height, uint8_t texture_byte, uint8_t 
     }
     for (int64_t r = from; r <= to; ++r) {
         const int64_t z = ((h * hw) << 17) / (2 * r + 1);  // 16.16, positive
-        // The depth line's crossing with the polygon's edges.
-        int64_t xmin = INT64_MAX, xmax = INT64_MIN;
-        for (uint32_t i = 0; i < seg.edges; ++i) {
-            const LevelPoint &P = p[seg.corner[i]], &Q = p[seg.corner[i + 1]];
-            int64_t pd = int64_t{P.view_depth} << 16, qd = int64_t{Q.view_depth} << 16;
-            if (z < std::min(pd, qd) || z > std::max(pd, qd)) continue;
-            int64_t x;
-            if (pd == qd) {
-                xmin = std::min({xmin, int64_t{P.view_x} << 16, int64_t{Q.view_x} << 16});
-                xmax = std::max({xmax, int64_t{P.view_x} << 16, int64_t{Q.view_x} << 16});
-                continue;
-            }
-            x = (int64_t{P.view_x} << 16) + (z - pd) * (int64_t{Q.view_x} - P.view_x) / (int64_t{Q.view_depth} - P.view_depth);
-            xmin = std::min(xmin, x);
-            xmax = std::max(xmax, x);
-        }
+        int64_t xmin, xmax;
+        setup_polygon_edges(seg, p, z, &xmin, &xmax);
         if (xmin > xmax) continue;
         int64_t left = std::max<int64_t>(ceil_div(xmin * hw, z), cl);
         int64_t right = std::min<int64_t>(floor_div(xmax * hw, z), cr);
@@ -315,7 +322,7 @@ void draw_wall_span(int32_t top, int32_t bottom, uint32_t first, uint32_t second
         texture.angle = (texture.angle + 8192) & ANGLE_MASK;
     }
     const LevelPoint* p = points();
-    map_wall(p[first], p[second], top - camera_level(), bottom - camera_level(), texture);
+    texture_map_polygon(p[first], p[second], top - camera_level(), bottom - camera_level(), texture);
 }
 
 void draw_solid_walls(uint32_t s) {
@@ -373,36 +380,36 @@ void draw_portal_walls(uint32_t s) {
 
 void draw_segment_floor(uint32_t s, int pass) {
     Segment seg = segment(s);
-    auto floor_of = [&](uint32_t index, bool slab) {
+    auto draw_floor_part = [&](uint32_t index, bool slab) {
         const LevelSector& sec = sector(index);
         if (!slab && sec.ceiling_height == sec.floor_height) return;
-        map_flat(seg, sec.floor_height - camera_level(), static_cast<uint8_t>(sec.floor_texture), sec.floor_u,
+        texture_map_polygon(seg, sec.floor_height - camera_level(), static_cast<uint8_t>(sec.floor_texture), sec.floor_u,
                  sec.floor_v, KIND_FLOOR);
     };
     if (!two_storey(seg)) {
-        floor_of(seg.sector, false);
+        draw_floor_part(seg.sector, false);
         return;
     }
-    if (pass != 1) floor_of(linked_of(seg.sector), false);
-    if (pass != 2) floor_of(seg.sector, true);
+    if (pass != 1) draw_floor_part(linked_of(seg.sector), false);
+    if (pass != 2) draw_floor_part(seg.sector, true);
 }
 
 void draw_segment_ceiling(uint32_t s, int pass) {
     Segment seg = segment(s);
-    auto ceiling_of = [&](uint32_t index, bool slab) {
+    auto draw_ceiling_part = [&](uint32_t index, bool slab) {
         LevelSector& sec = sector(index);
         if (!slab && sec.ceiling_height == sec.floor_height) return;
         int32_t height = sec.ceiling_height - camera_level();
         if (height >= 0) return;
         sec.ceiling_u = static_cast<uint8_t>(sec.ceiling_u + sec.ceiling_u_step);
         sec.ceiling_v = static_cast<uint8_t>(sec.ceiling_v + sec.ceiling_v_step);
-        map_flat(seg, height, static_cast<uint8_t>(sec.ceiling_texture), sec.ceiling_u & 127, sec.ceiling_v & 127,
+        texture_map_polygon(seg, height, static_cast<uint8_t>(sec.ceiling_texture), sec.ceiling_u & 127, sec.ceiling_v & 127,
                  KIND_CEILING);
     };
     if (!two_storey(seg)) {
-        ceiling_of(seg.sector, false);
+        draw_ceiling_part(seg.sector, false);
         return;
     }
-    if (pass != 1) ceiling_of(linked_of(seg.sector), false);
-    if (pass != 2) ceiling_of(seg.sector, true);
+    if (pass != 1) draw_ceiling_part(linked_of(seg.sector), false);
+    if (pass != 2) draw_ceiling_part(seg.sector, true);
 }
