@@ -97,6 +97,20 @@ TEST_F(SurfaceTest, TexturesStayOnTheWallAndFloorAsTheCameraTurns) {
     }
 }
 
+TEST_F(SurfaceTest, TheHalfWidthViewsProjectWithTheirOwnHalfWidth) {
+    for (int record : {1, 2}) {
+        current_view = VIEW_RECORDS[record];
+        LevelDesc level = room();
+        draw(level);
+        // Column 80 of 160 meets the wall 128 + 64 units along: u 64.
+        EXPECT_EQ(pixel(80, 0), 65) << record;
+        // The wall's rows: 64 x 160 / 128 = 80 each way, clipped to the view.
+        int top = -std::min(80, current_view.rows_above);
+        EXPECT_EQ(pixel(0, top), record == 1 ? 1 : 1 + 64 - current_view.rows_above * 128 / 160) << record;
+        EXPECT_NE(pixel(0, current_view.rows_below - 1), 0xEE) << record;
+    }
+}
+
 TEST_F(SurfaceTest, ScaleCodesStretchAndShrinkTheTexture) {
     struct Case {
         uint16_t code;
