@@ -126,29 +126,36 @@ uint32_t isqrt64(uint64_t n) {
 
 uint32_t isqrt32(uint32_t n) { return static_cast<uint32_t>(rounded_root(n, 32)); }
 
+namespace {
+
+// Folds a vector with both components non-zero into a, b > 0, counting the
+// quarter turns that took it there. 64-bit so that negating INT_MIN and the
+// comparisons' products never overflow.
+struct FoldedVector {
+    int32_t quarters;
+    int64_t a, b;
+};
+
+FoldedVector fold_to_first_quadrant(int32_t dx, int32_t dy) {
+    int64_t x = dx, y = dy;
+    int32_t quarters = 0;
+    if (x < 0) {
+        quarters = 2;
+        x = -x;
+        y = -y;
+    }
+    if (y < 0) return {quarters + 1, -y, x};
+    return {quarters, x, y};
+}
+
+}  // namespace
+
 int32_t direction16_of(int32_t dx, int32_t dy) {
     if (dx == 0 && dy == 0) return -1;
     if (dx == 0) return dy > 0 ? 0 : 8;
     if (dy == 0) return dx > 0 ? 4 : 12;
-    // 64-bit so that negating and the comparisons' products never overflow.
-    int64_t x = dx;
-    int64_t y = dy;
-    int32_t base = 0;
-    if (x < 0) {
-        base = 8;
-        x = -x;
-        y = -y;
-    }
-    int64_t a;
-    int64_t b;
-    if (y < 0) {
-        base += 4;
-        a = -y;
-        b = x;
-    } else {
-        a = x;
-        b = y;
-    }
+    auto [quarters, a, b] = fold_to_first_quadrant(dx, dy);
+    int32_t base = quarters * 4;
     int32_t d;
     if (a == b) {
         d = base + 2;
@@ -164,24 +171,8 @@ int32_t direction8_of(int32_t dx, int32_t dy) {
     if (dx == 0 && dy == 0) return -1;
     if (dx == 0) return dy > 0 ? 0 : 4;
     if (dy == 0) return dx > 0 ? 2 : 6;
-    int64_t x = dx;
-    int64_t y = dy;
-    int32_t base = 0;
-    if (x < 0) {
-        base = 4;
-        x = -x;
-        y = -y;
-    }
-    int64_t a;
-    int64_t b;
-    if (y < 0) {
-        base += 2;
-        a = -y;
-        b = x;
-    } else {
-        a = x;
-        b = y;
-    }
+    auto [quarters, a, b] = fold_to_first_quadrant(dx, dy);
+    int32_t base = quarters * 2;
     int32_t d;
     if (a == b) {
         d = base + 1;
