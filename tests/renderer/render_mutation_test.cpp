@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "renderer_fixture.h"
+#include "testdata/demo_maps.h"
+
+namespace drune_test {
+namespace {
+
+class MutatedMapTest : public RendererTest {
+protected:
+    // Runs fn where the exit path can be taken; true when it was.
+    bool takes_exit_path(const std::function<void()>& fn) {
+        static const std::function<void()>* pending;
+        static bool finished;
+        pending = &fn;
+        finished = false;
+        run_game_main(+[](int, char**) -> int {
+            (*pending)();
+            finished = true;
+            return 0;
+        }, 0, nullptr);
+        if (!finished) {
+            std::memset(resource_slots, 0, sizeof resource_slots);
+            pool_init();
+        }
+        return !finished;
+    }
+};
+
+TEST_F(MutatedMapTest, DamagedStartMapsAreRefusedOrDrawnWithinBounds) {
+    const std::vector<uint8_t> original = testdata::showcase_level();
+    std::mt19937 rng(11);
+    std::vector<uint8_t> set(3 * TEXTURE_BYTES);
+    for (size_t i = 0; i < set.size(); ++i) set[i] = uint8_t(0x20 + i % 0x40);
+    int accepted = 0, refused = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<uint8_t> bytes = original;
+        int changes = 1 + int(rng() % 4);
+        for (int i = 0; i < changes; ++i) {
+            size_t at = rng() % bytes.size();
+            bytes[at] = round % 3 == 0 ? uint8_t(rng()) : uint8_t(bytes[at] ^ (1u << (rng() % 8)));
+        }
+        std::memcpy(pc::lin(level_buffer, uint32_t(bytes.size())), bytes.data(), bytes.size());
+        if (takes_exit_path([] { init_level_state(); })) {
+            ++refused;
+            continue;
+        }
+        ++accepted;
+        invalidate_render_order();
+        textures(set);
+        for (int view = 0; view < 6; ++view) frame(int32_t(rng() % 1200), int32_t(rng() % 1200), int32_t(rng() % 200) - 40,
+                                                  int32_t(rng() & 0x3FFF));
+    }
+    EXPECT_GT(accepted, 0);
+    EXPECT_GT(refused, 0);
+}
+
+}  // namespace
+}  // namespace drune_test
