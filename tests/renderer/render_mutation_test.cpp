@@ -4,33 +4,13 @@
 #include <random>
 
 #include "renderer_fixture.h"
+#include "support/exit_path.h"
 #include "testdata/demo_maps.h"
 
 namespace drune_test {
 namespace {
 
-class MutatedMapTest : public RendererTest {
-protected:
-    // Runs fn where the exit path can be taken; true when it was.
-    bool takes_exit_path(const std::function<void()>& fn) {
-        static const std::function<void()>* pending;
-        static bool finished;
-        pending = &fn;
-        finished = false;
-        run_game_main(+[](int, char**) -> int {
-            (*pending)();
-            finished = true;
-            return 0;
-        }, 0, nullptr);
-        if (!finished) {
-            std::memset(resource_slots, 0, sizeof resource_slots);
-            pool_init();
-        }
-        return !finished;
-    }
-};
-
-TEST_F(MutatedMapTest, DamagedStartMapsAreRefusedOrDrawnWithinBounds) {
+TEST_F(RendererTest, DamagedStartMapsAreRefusedOrDrawnWithinBounds) {
     const std::vector<uint8_t> original = testdata::showcase_level();
     std::mt19937 rng(11);
     std::vector<uint8_t> set(3 * TEXTURE_BYTES);

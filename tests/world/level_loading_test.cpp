@@ -10,6 +10,7 @@
 #include "world_fixture.h"
 
 using drune_test::WorldTest;
+using drune_test::takes_exit_path;
 
 namespace {
 

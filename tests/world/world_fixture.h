@@ -10,6 +10,7 @@
 #include "pc/machine.h"
 #include "platform/memory_pool.h"
 #include "platform/startup.h"
+#include "support/exit_path.h"
 #include "support/machine_fixture.h"
 #include "testdata/demo_maps.h"
 #include "world/level_map.h"
@@ -24,25 +25,6 @@ protected:
         level_buffer = pc::malloc(LEVEL_BUFFER_SIZE);
         std::memset(resource_slots, 0, sizeof resource_slots);
         ASSERT_NE(pool_init(), 0u);
-    }
-
-    // True when `fn` leaves through the common exit path (which gives the
-    // pool back; it is set up again for the rest of the test).
-    bool takes_exit_path(const std::function<void()>& fn) {
-        static const std::function<void()>* pending;
-        static bool finished;
-        pending = &fn;
-        finished = false;
-        run_game_main(+[](int, char**) -> int {
-            (*pending)();
-            finished = true;
-            return 0;
-        }, 0, nullptr);
-        if (!finished) {
-            std::memset(resource_slots, 0, sizeof resource_slots);
-            pool_init();
-        }
-        return !finished;
     }
 
     static std::string host_path(std::string dos) {
