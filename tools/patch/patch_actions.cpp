@@ -75,22 +75,33 @@ void CheckBeforeWriting(const fs::path& folder, const PatchSettings& s) {
     fs::remove(probe, ignored);
 }
 
-void PatchGameFiles(const PatchSettings& s, const fs::path& folder) {
+namespace {
+
+// Both actions write every site of the game program; only where the Stasis,
+// route and health-code values come from differs.
+void write_game_program(const PatchSettings& s, const fs::path& folder, int stasis_level, int nova_launches,
+                        int ravaged_stars_index, bool ill) {
     PatchFile f = load_game_program(folder);
+    if (ill)
+        PatchHealthCode(f);
+    else
+        RestoreHealthCode(f);
     WriteSpellSlotMap(f, s);
     WriteSpellCosts(f, s);
     WriteEnergyValue(f, static_cast<uint16_t>(s.EnergyValue));
     WriteHealthValue(f, static_cast<uint16_t>(s.HealthValue), s.health);
     WriteBonusPrice(f, static_cast<uint16_t>(s.BonusPrice));
     WriteNovaPowers(f, s);
-    WriteStasisDivisor(f, StasisDivisor(s.StasisDamageLevel, s.NovaMinLaunches));
-    WriteStasisShift(f, StasisDamageShift(s.StasisDamageLevel, s.NovaMinLaunches));
-    WriteDarkBeingsRoute(f, s.RavagedStarsIndex);
-    if (s.health == 1)
-        PatchHealthCode(f);
-    else
-        RestoreHealthCode(f);
+    WriteStasisDivisor(f, StasisDivisor(stasis_level, nova_launches));
+    WriteStasisShift(f, StasisDamageShift(stasis_level, nova_launches));
+    WriteDarkBeingsRoute(f, ravaged_stars_index);
     save_game_program(folder, f);
+}
+
+}  // namespace
+
+void PatchGameFiles(const PatchSettings& s, const fs::path& folder) {
+    write_game_program(s, folder, s.StasisDamageLevel, s.NovaMinLaunches, s.RavagedStarsIndex, s.health == 1);
 }
 
 std::vector<std::string> RestoreDataFiles(const fs::path& folder) {
@@ -101,18 +112,7 @@ std::vector<std::string> RestoreDataFiles(const fs::path& folder) {
 }
 
 void RestoreGameProgram(const PatchSettings& s, const fs::path& folder) {
-    PatchFile f = load_game_program(folder);
-    RestoreHealthCode(f);
-    WriteSpellSlotMap(f, s);
-    WriteSpellCosts(f, s);
-    WriteEnergyValue(f, static_cast<uint16_t>(s.EnergyValue));
-    WriteHealthValue(f, static_cast<uint16_t>(s.HealthValue), s.health);
-    WriteBonusPrice(f, static_cast<uint16_t>(s.BonusPrice));
-    WriteNovaPowers(f, s);
-    WriteStasisDivisor(f, StasisDivisor(0, 1));
-    WriteStasisShift(f, StasisDamageShift(0, 1));
-    WriteDarkBeingsRoute(f, 0);
-    save_game_program(folder, f);
+    write_game_program(s, folder, 0, 1, 0, false);
 }
 
 }  // namespace patch
