@@ -7,6 +7,21 @@ namespace testdata {
 
 namespace {
 
+// A key beside the start (sx, sy) and an energy pickup ahead of it, on the floor.
+void add_key_and_energy(LevelDesc& level, int32_t sx, int32_t sy, int32_t key_dx, int32_t floor, int32_t key_kind) {
+    LevelMonsterDesc key;
+    key.x = sx + key_dx;
+    key.y = sy + 32;
+    key.height = floor;
+    key.kind = key_kind;
+    level.monsters.push_back(key);
+    LevelMonsterDesc energy = key;
+    energy.x = sx;
+    energy.y = sy + 128;
+    energy.kind = 0xAA;
+    level.monsters.push_back(energy);
+}
+
 enum class Pad { teleport, next_deck, home };
 
 const char* const kTemplates[][8] = {
@@ -78,17 +93,7 @@ std::vector<uint8_t> demo_level(uint32_t index, Pad pad) {
                 level.monsters.push_back(m);
                 ++placed;
             }
-    LevelMonsterDesc key;
-    key.x = sx + 64 - 16;
-    key.y = sy + 32;
-    key.height = floor;
-    key.kind = 0x80 + static_cast<int32_t>(index % 8);
-    level.monsters.push_back(key);
-    LevelMonsterDesc energy = key;
-    energy.x = sx;
-    energy.y = sy + 128;
-    energy.kind = 0xAA;
-    level.monsters.push_back(energy);
+    add_key_and_energy(level, sx, sy, 64 - 16, floor, 0x80 + static_cast<int32_t>(index % 8));
     return level_file(level);
 }
 
@@ -172,17 +177,7 @@ std::vector<uint8_t> showcase_level() {
         m.speed = 20;
         level.monsters.push_back(m);
     }
-    LevelMonsterDesc key;
-    key.x = sx + 48;
-    key.y = sy + 32;
-    key.height = 192;
-    key.kind = 0x80;
-    level.monsters.push_back(key);
-    LevelMonsterDesc energy = key;
-    energy.x = sx;
-    energy.y = sy + 128;
-    energy.kind = 0xAA;
-    level.monsters.push_back(energy);
+    add_key_and_energy(level, sx, sy, 48, 192, 0x80);
     return level_file(level);
 }
 
