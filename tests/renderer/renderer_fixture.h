@@ -17,6 +17,7 @@
 #include "platform/texture_set.h"
 #include "platform/video.h"
 #include "support/machine_fixture.h"
+#include "world/world_fixture.h"
 #include "testdata/level.h"
 #include "testdata/sine_file.h"
 #include "world/game_state.h"
@@ -29,13 +30,10 @@
 
 namespace drune_test {
 
-class RendererTest : public MachineTest {
+class RendererTest : public WorldTest {
 protected:
     void SetUp() override {
-        MachineTest::SetUp();
-        level_buffer = pc::malloc(LEVEL_BUFFER_SIZE);
-        std::memset(resource_slots, 0, sizeof resource_slots);
-        ASSERT_NE(pool_init(), 0u);
+        WorldTest::SetUp();
         pc::DosBlock block = pc::dpmi_alloc_dos(uint16_t(311552 / 16));
         ASSERT_TRUE(block.ok);
         back_buffer = pc::real_address(block.segment, 0);
