@@ -19,17 +19,6 @@ uint32_t Arena::allocate(uint32_t size) {
 
 bool Arena::release(uint32_t start) { return used_.erase(start) == 1; }
 
-bool Arena::resize(uint32_t start, uint32_t new_size) {
-    auto it = used_.find(start);
-    if (it == used_.end() || new_size == 0) return false;
-    uint32_t want = round(new_size);
-    auto next = std::next(it);
-    uint32_t limit = next == used_.end() ? end_ : next->first;
-    if (limit - start < want) return false;
-    it->second = want;
-    return true;
-}
-
 uint32_t Arena::block_size(uint32_t start) const {
     auto it = used_.find(start);
     return it == used_.end() ? 0 : it->second;

@@ -15,7 +15,6 @@ public:
     // Start of a new block of `size` bytes (rounded up to the alignment), or 0.
     uint32_t allocate(uint32_t size);
     bool release(uint32_t start);
-    bool resize(uint32_t start, uint32_t new_size);  // in place only
     uint32_t block_size(uint32_t start) const;
     uint32_t largest_free() const;
     uint32_t total_free() const;

@@ -120,12 +120,6 @@ bool is_regular(const fs::path& p) {
 
 }  // namespace
 
-bool dos_host_path(const char* path, fs::path& out) {
-    bool exists = false;
-    uint16_t error = 0;
-    return resolve(path, out, exists, error) && exists;
-}
-
 DosResult dos_create(const char* path, uint16_t attributes) {
     (void)attributes;  // the host file system keeps no DOS attributes
     fs::path host;

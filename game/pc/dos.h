@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 
 namespace pc {
 
@@ -38,8 +37,5 @@ DosResult dos_seek(uint16_t handle, int32_t offset, uint8_t whence);      // 42h
 DosResult dos_rename(const char* from, const char* to);                   // 56h
 DosResult dos_get_file_time(uint16_t handle);                             // 5700h: date << 16 | time
 DosResult dos_set_file_time(uint16_t handle, uint16_t date, uint16_t time); // 5701h
-
-// The host path a DOS path names, when it names an existing file or folder.
-bool dos_host_path(const char* path, std::filesystem::path& out);
 
 }  // namespace pc

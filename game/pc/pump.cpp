@@ -150,7 +150,6 @@ void wait_until(uint64_t time_us) {
 }
 
 void request_quit() { machine().quit = true; }
-bool quit_requested() { return machine().quit; }
 void set_quit_handler(std::function<void()> handler) { machine().quit_handler = std::move(handler); }
 
 }  // namespace pc

@@ -32,7 +32,6 @@ void wait_until(uint64_t time_us);
 // one the wait throws HostStop.
 struct HostStop {};
 void request_quit();
-bool quit_requested();
 void set_quit_handler(std::function<void()> handler);
 
 }  // namespace pc
