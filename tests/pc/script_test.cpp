@@ -1,5 +1,8 @@
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
+#include "pc/host/headless.h"
 #include "pc/host/script.h"
 
 TEST(Script, EventsAreReadAndOrderedByTick) {
@@ -41,5 +44,42 @@ TEST(Script, MalformedLinesNameTheirLine) {
         } catch (const pc::ScriptError& e) {
             EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
         }
+    }
+}
+
+namespace {
+
+struct EnvironmentGuard {
+    ~EnvironmentGuard() {
+        unsetenv("DRUNE_TICKS");
+        unsetenv("DRUNE_CAPTURE");
+        unsetenv("DRUNE_SCRIPT");
+    }
+};
+
+}  // namespace
+
+TEST(HeadlessEnvironment, TickCountsAreWholeNumbersThatCannotOverflowTheClock) {
+    EnvironmentGuard guard;
+    setenv("DRUNE_TICKS", "2000", 1);
+    EXPECT_EQ(pc::HeadlessHost::options_from_environment().tick_budget, 2000u);
+    for (const char* bad : {"0", "-5", " 5", "5x", "", "99999999999999999999", "1000000000001"}) {
+        setenv("DRUNE_TICKS", bad, 1);
+        if (*bad == 0) {
+            EXPECT_EQ(pc::HeadlessHost::options_from_environment().tick_budget, 0u);  // unset
+            continue;
+        }
+        EXPECT_THROW(pc::HeadlessHost::options_from_environment(), pc::ScriptError) << bad;
+    }
+    unsetenv("DRUNE_TICKS");
+
+    setenv("DRUNE_CAPTURE", "50,10", 1);
+    auto events = pc::HeadlessHost::options_from_environment().events;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].tick, 10u);
+    EXPECT_EQ(events[1].file, "./capture-50.png");
+    for (const char* bad : {",10", "x", "18446744073709551617", "-1"}) {
+        setenv("DRUNE_CAPTURE", bad, 1);
+        EXPECT_THROW(pc::HeadlessHost::options_from_environment(), pc::ScriptError) << bad;
     }
 }

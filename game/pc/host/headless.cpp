@@ -12,6 +12,20 @@
 
 namespace pc {
 
+namespace {
+
+// A tick count of the environment: digits only, small enough that its time
+// in microseconds cannot overflow (a million ticks is six hours of play).
+constexpr uint64_t kMaxTicks = 1'000'000'000'000ull;
+
+bool tick_number(const std::string& text, uint64_t& out) {
+    if (text.empty() || text.size() > 13 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoull(text);
+    return out <= kMaxTicks;
+}
+
+}  // namespace
+
 HeadlessHost::HeadlessHost(HeadlessOptions options) : events_(std::move(options.events)) {
     if (options.tick_budget) end_ = options.tick_budget * kTickMicroseconds;
 }
@@ -26,18 +40,16 @@ HeadlessOptions HeadlessHost::options_from_environment() {
         options.events = parse_script(text.str());
     }
     if (const char* ticks = std::getenv("DRUNE_TICKS"); ticks && *ticks) {
-        char* end = nullptr;
-        unsigned long long n = std::strtoull(ticks, &end, 10);
-        if (*end || n == 0) throw ScriptError("DRUNE_TICKS takes a number of ticks above 0");
+        uint64_t n = 0;
+        if (!tick_number(ticks, n) || n == 0) throw ScriptError("DRUNE_TICKS takes a number of ticks above 0");
         options.tick_budget = n;
     }
     if (const char* captures = std::getenv("DRUNE_CAPTURE"); captures && *captures) {
         const char* dir = std::getenv("DRUNE_CAPTURE_DIR");
         std::stringstream list(captures);
         for (std::string item; std::getline(list, item, ',');) {
-            char* end = nullptr;
-            unsigned long long tick = std::strtoull(item.c_str(), &end, 10);
-            if (item.empty() || *end) throw ScriptError("DRUNE_CAPTURE takes ticks separated by commas");
+            uint64_t tick = 0;
+            if (!tick_number(item, tick)) throw ScriptError("DRUNE_CAPTURE takes ticks separated by commas");
             ScriptEvent e;
             e.kind = ScriptEvent::Capture;
             e.tick = tick;
