@@ -18,12 +18,12 @@
 #include "platform/video.h"
 #include "testdata/demo_maps.h"
 #include "testdata/sine_file.h"
-#include "world/game_state.h"
-#include "world/level_loading.h"
-#include "world/render_visibility.h"
-#include "world/resource_sets.h"
-#include "world/view_mode.h"
-#include "world/view_standins.h"
+#include "world/campaign/game_state.h"
+#include "world/interior/level_loading.h"
+#include "world/interior/render_visibility.h"
+#include "world/interior/resource_sets.h"
+#include "world/interior/view_mode.h"
+#include "world/interior/view_standins.h"
 
 struct RenderScene {
     std::filesystem::path root;

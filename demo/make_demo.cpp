@@ -4,7 +4,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "program_image.h"
+#include "world/campaign/program_image.h"
 #include "testdata/bytes.h"
 #include "testdata/demo_maps.h"
 #include "testdata/font.h"

@@ -13,8 +13,8 @@
 #include "pc/entry.h"
 #include "pc/machine.h"
 #include "pc/pump.h"
-#include "program_image.h"
-#include "world/galaxy_file.h"
+#include "world/campaign/program_image.h"
+#include "world/campaign/galaxy_file.h"
 
 // Routines of other units that the start-up and the exit path call, declared
 // here until those units bring their headers (stand-ins: standins.cpp).

@@ -9,9 +9,9 @@
 #include "pc/ports.h"
 #include "pc/pump.h"
 #include "startup.h"
-#include "world/game_state.h"
-#include "world/view_mode.h"
-#include "world/view_standins.h"
+#include "world/campaign/game_state.h"
+#include "world/interior/view_mode.h"
+#include "world/interior/view_standins.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "game_standins.h"
+#include "world/game_standins.h"
 
 #include "ail.h"
 #include "pc/machine.h"
 #include "platform/file_io.h"
 #include "platform/interrupt_record.h"
-#include "world/game_state.h"
-#include "world/level_loading.h"
+#include "world/campaign/game_state.h"
+#include "world/interior/level_loading.h"
 
 namespace {
 GameFont current_font = GameFont::Large;

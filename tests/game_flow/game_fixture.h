@@ -12,16 +12,16 @@
 #include "pc/host/script.h"
 #include "pc/pump.h"
 #include "platform/interrupt_record.h"
-#include "program_image.h"
+#include "world/campaign/program_image.h"
 #include "support/machine_fixture.h"
 #include "testdata/font.h"
 #include "testdata/ilbm_picture.h"
 #include "testdata/level.h"
 #include "testdata/sine_file.h"
 #include "testdata/texture.h"
-#include "world/game_main.h"
+#include "world/campaign/game_main.h"
 #include "world/game_standins.h"
-#include "world/game_state.h"
+#include "world/campaign/game_state.h"
 
 namespace drune_test {
 

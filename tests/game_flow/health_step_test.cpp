@@ -2,7 +2,7 @@
 
 #include "game_fixture.h"
 #include "world/game_standins.h"  // max_turn_rate, max_walk_speed
-#include "world/health_step.h"
+#include "world/interior/health_step.h"
 
 namespace {
 

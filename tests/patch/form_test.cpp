@@ -6,7 +6,7 @@
 #include "game_program_fixture.h"
 #include "game_program_sites.h"
 #include "message_recorder.h"
-#include "program_image.h"
+#include "world/campaign/program_image.h"
 #include "temp_folder.h"
 
 using namespace patch;

@@ -21,9 +21,9 @@
 #include "platform/startup.h"
 #include "platform/video.h"
 #include "support/machine_fixture.h"
-#include "world/game_state.h"
-#include "world/view_mode.h"
-#include "world/view_standins.h"
+#include "world/campaign/game_state.h"
+#include "world/interior/view_mode.h"
+#include "world/interior/view_standins.h"
 
 namespace drune_test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "program_image.h"
+#include "world/campaign/program_image.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include "world/world_fixture.h"
 #include "testdata/level.h"
 #include "testdata/sine_file.h"
-#include "world/game_state.h"
-#include "world/level_loading.h"
-#include "world/render_surfaces.h"
-#include "world/render_visibility.h"
-#include "world/resource_sets.h"
-#include "world/view_mode.h"
-#include "world/view_standins.h"
+#include "world/campaign/game_state.h"
+#include "world/interior/level_loading.h"
+#include "world/interior/render_surfaces.h"
+#include "world/interior/render_visibility.h"
+#include "world/interior/resource_sets.h"
+#include "world/interior/view_mode.h"
+#include "world/interior/view_standins.h"
 
 namespace drune_test {
 

@@ -5,8 +5,8 @@
 
 #include "pc/clib.h"
 #include "testdata/galaxy.h"
-#include "world/galaxy_file.h"
-#include "world/game_state.h"
+#include "world/campaign/galaxy_file.h"
+#include "world/campaign/game_state.h"
 #include "world_fixture.h"
 
 using drune_test::WorldTest;

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "world/game_state.h"
-#include "world/level_loading.h"
+#include "world/campaign/game_state.h"
+#include "world/interior/level_loading.h"
 #include "world_fixture.h"
 
 using drune_test::WorldTest;

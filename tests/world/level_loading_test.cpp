@@ -5,8 +5,8 @@
 
 #include "testdata/demo_maps.h"
 #include "testdata/level.h"
-#include "world/game_state.h"
-#include "world/level_loading.h"
+#include "world/campaign/game_state.h"
+#include "world/interior/level_loading.h"
 #include "world_fixture.h"
 
 using drune_test::WorldTest;

@@ -13,8 +13,8 @@
 #include "support/exit_path.h"
 #include "support/machine_fixture.h"
 #include "testdata/demo_maps.h"
-#include "world/level_map.h"
-#include "world/resource_sets.h"
+#include "world/interior/level_map.h"
+#include "world/interior/resource_sets.h"
 
 namespace drune_test {
 

@@ -1,14 +1,14 @@
-#include "health_step.h"
+#include "world/interior/health_step.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "game_standins.h"
+#include "world/game_standins.h"
 #include "platform/interrupt_record.h"
 #include "platform/startup.h"
 #include "platform/video.h"
-#include "program_image.h"
-#include "world/game_state.h"
+#include "world/campaign/program_image.h"
+#include "world/campaign/game_state.h"
 
 FrameTimeRing frame_time_ring;
 

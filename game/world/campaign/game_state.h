@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "world/space_object.h"
-#include "world/star_system.h"
+#include "world/space/space_object.h"
+#include "world/campaign/star_system.h"
 
 inline constexpr int MONSTER_LINK_COUNT = 256;
 inline constexpr int BOARDING_SPOT_COUNT = 32;

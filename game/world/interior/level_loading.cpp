@@ -1,4 +1,4 @@
-#include "world/level_loading.h"
+#include "world/interior/level_loading.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,9 +11,9 @@
 #include "platform/memory_pool.h"
 #include "platform/startup.h"
 #include "platform/texture_set.h"
-#include "world/game_state.h"
-#include "world/render_visibility.h"
-#include "world/resource_sets.h"
+#include "world/campaign/game_state.h"
+#include "world/interior/render_visibility.h"
+#include "world/interior/resource_sets.h"
 
 const char* const SHIP_MAP_NAMES[SHIP_TYPE_COUNT] = {
     "IMP\\SCOUT",    "IMP\\ENFORCE",  "IMP\\CRUISER",  "IMP\\STARBASE", "VARG\\STALKER", "VARG\\DESTROY",

@@ -1,4 +1,4 @@
-#include "program_image.h"
+#include "world/campaign/program_image.h"
 
 #include <algorithm>
 

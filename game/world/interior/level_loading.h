@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "world/level_map.h"
+#include "world/interior/level_map.h"
 
 inline constexpr int SHIP_TYPE_COUNT = 16;
 inline constexpr int BASE_MAP_COUNT = 49;

@@ -1,9 +1,9 @@
-#include "game_main.h"
+#include "world/campaign/game_main.h"
 
 #include <cstdlib>
 
-#include "game_standins.h"
-#include "health_step.h"
+#include "world/game_standins.h"
+#include "world/interior/health_step.h"
 #include "pc/dpmi.h"
 #include "pc/pump.h"
 #include "platform/ilbm_pictures.h"
@@ -13,12 +13,12 @@
 #include "platform/primitives.h"
 #include "platform/startup.h"
 #include "platform/video.h"
-#include "program_image.h"
-#include "world/game_state.h"
-#include "world/level_loading.h"
-#include "world/level_map.h"
-#include "world/render_visibility.h"
-#include "world/view_mode.h"
+#include "world/campaign/program_image.h"
+#include "world/campaign/game_state.h"
+#include "world/interior/level_loading.h"
+#include "world/interior/level_map.h"
+#include "world/interior/render_visibility.h"
+#include "world/interior/view_mode.h"
 
 uint32_t view_frame_counter = 0;
 ViewPose last_view_pose;

@@ -1,3 +1,3 @@
-#include "resource_sets.h"
+#include "world/interior/resource_sets.h"
 
 PoolHandle resource_slots[RESOURCE_SLOT_COUNT];

@@ -1,11 +1,11 @@
-#include "world/galaxy_file.h"
+#include "world/campaign/galaxy_file.h"
 
 #include <cstring>
 #include <vector>
 
 #include "pc/clib.h"
-#include "world/game_state.h"
-#include "world/level_loading.h"
+#include "world/campaign/game_state.h"
+#include "world/interior/level_loading.h"
 
 namespace {
 

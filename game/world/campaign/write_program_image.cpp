@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "program_image.h"
+#include "world/campaign/program_image.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -1,14 +1,14 @@
-#include "render_visibility.h"
+#include "world/interior/render_visibility.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/fixed_point_maths.h"
-#include "render_level.h"
-#include "render_surfaces.h"
-#include "view_mode.h"
-#include "view_standins.h"
-#include "world/game_state.h"
+#include "world/interior/render_level.h"
+#include "world/interior/render_surfaces.h"
+#include "world/interior/view_mode.h"
+#include "world/interior/view_standins.h"
+#include "world/campaign/game_state.h"
 
 using namespace render_level;
 

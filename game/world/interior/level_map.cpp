@@ -1,4 +1,4 @@
-#include "world/level_map.h"
+#include "world/interior/level_map.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "world/star_system.h"
+#include "world/campaign/star_system.h"
 
 int32_t ships_first_object(uint32_t ships) {
     if (!ships_run_time_form(ships)) return -1;

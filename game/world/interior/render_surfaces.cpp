@@ -1,4 +1,4 @@
-#include "render_surfaces.h"
+#include "world/interior/render_surfaces.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,10 +7,10 @@
 #include "platform/startup.h"
 #include "platform/texture_set.h"
 #include "platform/video.h"
-#include "render_level.h"
-#include "render_visibility.h"
-#include "view_mode.h"
-#include "world/game_state.h"
+#include "world/interior/render_level.h"
+#include "world/interior/render_visibility.h"
+#include "world/interior/view_mode.h"
+#include "world/campaign/game_state.h"
 
 using namespace render_level;
 
