@@ -21,6 +21,7 @@
 #include "world/campaign/game_state.h"
 #include "world/interior/level_loading.h"
 #include "world/interior/render_visibility.h"
+#include "world/interior/segment_map.h"
 #include "world/interior/resource_sets.h"
 #include "world/interior/view_mode.h"
 #include "world/interior/view_standins.h"
@@ -69,7 +70,7 @@ struct RenderScene {
         g.player_y = 2 * 128 + 64;
         g.player_height = 132;
         g.player_heading = (4096 + turn) & 0x3FFF;
-        g.current_segment = find_point_segment(level_buffer, g.player_x, g.player_y);
+        g.current_segment = locate_segment(g.player_x, g.player_y, -1);
         view_moved = moved ? -1 : 0;
         begin_render();
         render_interior_view();

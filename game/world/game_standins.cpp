@@ -45,15 +45,8 @@ void player_controls() {}
 void settle_player_placement() {}
 void settle_player_height() {}
 void view_bob() {}
-uint32_t clearance_sector(int32_t sector, int32_t) {
-    if (sector < 0 || static_cast<uint32_t>(sector) >= level_header.sector_count) return 0;
-    return *pc::at<uint32_t>(level_header.sector_table + 4 * static_cast<uint32_t>(sector));
-}
 
 int32_t saved_row_width = 640;
-void link_monsters() {}
-void build_flow_field() {}
-void flow_field_countdown() {}
 void animate_sectors() {}
 
 void move_monsters() {}

@@ -37,14 +37,9 @@ void player_controls();
 void settle_player_placement();
 void settle_player_height();
 void view_bob();
-// The sector record of the storey chosen for the feet level (0 when none).
-uint32_t clearance_sector(int32_t sector, int32_t feet_level);
 
-// View records, segment map, sector animation, renderer
+// View records, sector animation
 extern int32_t saved_row_width;
-void link_monsters();
-void build_flow_field();
-void flow_field_countdown();
 void animate_sectors();
 
 // Monsters, intruders, pickups

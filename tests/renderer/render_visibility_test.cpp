@@ -24,7 +24,7 @@ protected:
     }
     int32_t segment_at(int col, int row) {
         auto [x, y] = testdata::grid_cell_centre(grid_, col, row);
-        return find_point_segment(level_buffer, x, y);
+        return locate_segment(x, y, -1);
     }
     bool visible(int col, int row) { return segment_windows[segment_at(col, row)] != WINDOW_NONE; }
     void look_from(int col, int row, int32_t heading) {

@@ -24,6 +24,7 @@
 #include "world/interior/level_loading.h"
 #include "world/interior/render_surfaces.h"
 #include "world/interior/render_visibility.h"
+#include "world/interior/segment_map.h"
 #include "world/interior/resource_sets.h"
 #include "world/interior/view_mode.h"
 #include "world/interior/view_standins.h"
@@ -73,7 +74,7 @@ protected:
         g.player_y = y;
         g.player_height = level;
         g.player_heading = heading;
-        g.current_segment = find_point_segment(level_buffer, x, y);
+        g.current_segment = locate_segment(x, y, -1);
         view_moved = -1;
         begin_render();
     }

@@ -17,6 +17,8 @@
 #include "world/campaign/game_state.h"
 #include "world/interior/level_loading.h"
 #include "world/interior/level_map.h"
+#include "world/interior/player_movement.h"
+#include "world/interior/segment_map.h"
 #include "world/interior/render_visibility.h"
 #include "world/interior/view_mode.h"
 
@@ -154,11 +156,10 @@ void render_view() {
 void floor_push() {
     GameState& g = game_state();
     if (g.current_sector == -1) return;
-    uint32_t address = clearance_sector(g.current_sector, g.player_height + g.eye_height);
-    if (!address) return;
-    const LevelSector& sector = *pc::at<LevelSector>(address);
-    motion_remainder[0] -= 4 * push_value(sector.push_x);
-    motion_remainder[1] += 4 * push_value(sector.push_y);
+    Storey storey;
+    clearance_ok(g.current_sector, g.player_height + g.eye_height, &storey);
+    motion_remainder[0] -= 4 * push_value(storey.record->push_x);
+    motion_remainder[1] += 4 * push_value(storey.record->push_y);
 }
 
 // One frame of the interior, steps 1 to 8; false when the hero is dead.
@@ -198,7 +199,7 @@ bool interior_frame() {
     move_monsters();
     if ((view_frame_counter & 7) == 0) run_intruders();
     settle_player_height();
-    flow_field_countdown();
+    flow_field_tick();
     run_pickups();
     cd_jukebox_check();
 
@@ -244,7 +245,7 @@ void new_game_reset() {
     set_texture_file(g.texture_file_name);
 
     init_level_state();
-    link_monsters();
+    link_monsters_to_segments();
 
     restore_campaign_stars();
     new_campaign();
@@ -280,7 +281,7 @@ Entry enter_level() {
     if (view_mode != 3) svga_set_mode();
     apply_game_palette();
     if (!joystick_off) joystick_calibrate();
-    int32_t segment = find_point_segment(level_buffer, g.player_x, g.player_y);
+    int32_t segment = locate_player_segment();
     g.current_segment = segment;
     g.current_sector = -1;
     if (segment >= 0) {
@@ -385,7 +386,7 @@ void level_setup() {
     apply_view_mode();
     build_doubling_table();
     init_level_state();
-    link_monsters();
+    link_monsters_to_segments();
     load_device_slots(0);
     // The two variants alternate; the second call's stays.
     build_shade_table();

@@ -14,6 +14,7 @@
 #include "world/campaign/game_state.h"
 #include "world/interior/render_visibility.h"
 #include "world/interior/resource_sets.h"
+#include "world/interior/segment_map.h"
 
 const char* const SHIP_MAP_NAMES[SHIP_TYPE_COUNT] = {
     "IMP\\SCOUT",    "IMP\\ENFORCE",  "IMP\\CRUISER",  "IMP\\STARBASE", "VARG\\STALKER", "VARG\\DESTROY",
@@ -287,7 +288,7 @@ void init_level_state() {
     g.player_height = start.camera_level;
     g.player_heading = start.heading * 2048;
     g.current_segment = -1;
-    int32_t segment = find_point_segment(buffer_address(), g.player_x, g.player_y);
+    int32_t segment = locate_segment(g.player_x, g.player_y, -1);
     if (segment < 0) exit_to_dos();
     g.current_segment = segment;
     g.current_segment_ref = level_segment(static_cast<uint32_t>(segment));

@@ -212,25 +212,3 @@ const char* level_check_text(LevelCheck check) {
 }
 
 LevelCheck check_level_image(const uint8_t* image, uint32_t size) { return Checker(image, size).run(); }
-
-int32_t find_point_segment(uint32_t buffer, int32_t x, int32_t y) {
-    const auto& h = *pc::at<LevelHeader>(buffer);
-    uint32_t walk = buffer + h.first_segment;
-    for (uint32_t s = 0; s < h.segment_count; ++s) {
-        uint32_t edges = *pc::lin(walk) & 7;
-        const uint8_t* corners = pc::lin(walk + 4, 2 * (edges + 1));
-        bool in = true;
-        for (uint32_t e = 0; e < edges && in; ++e) {
-            auto point = [&](uint32_t c) {
-                uint16_t i = read_le<uint16_t>(corners + 2 * c);
-                return *pc::at<LevelPoint>(buffer + h.point_array + 8u * i);
-            };
-            LevelPoint a = point(e), b = point(e + 1);
-            int64_t cross = int64_t(b.x - a.x) * (y - a.y) - int64_t(b.y - a.y) * (x - a.x);
-            in = cross <= 0;
-        }
-        if (in) return static_cast<int32_t>(s);
-        walk += level_segment_size(edges);
-    }
-    return -1;
-}

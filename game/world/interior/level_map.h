@@ -216,7 +216,3 @@ const char* level_check_text(LevelCheck check);
 // range, every list terminated inside the image, and no table or record that
 // the game rewrites overlapping another.
 LevelCheck check_level_image(const uint8_t* image, uint32_t size);
-
-// Index of the segment of the level in the buffer (relocated) whose polygon
-// holds the plan point, or -1.
-int32_t find_point_segment(uint32_t buffer, int32_t x, int32_t y);
