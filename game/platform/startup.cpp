@@ -7,6 +7,7 @@
 #include "file_io.h"
 #include "interrupt_record.h"
 #include "memory_pool.h"
+#include "text.h"
 #include "pc/clib.h"
 #include "pc/cp866.h"
 #include "pc/dpmi.h"
@@ -201,7 +202,16 @@ int pc::dos_main(int argc, char** argv) {
     // Without a galaxy the star table stays empty and the star-map editor opens first.
     load_stars_file();
 
-    for (int i = 0; i < 3; ++i) load_required_file(&fonts[i], kFontFiles[i], 1, &font_sizes[i]);
+    for (int i = 0; i < 3; ++i) {
+        load_required_file(&fonts[i], kFontFiles[i], 1, &font_sizes[i]);
+        // A glyph table or bitmap past the file's end would be drawn from
+        // whatever lies behind it.
+        if (!font_image_ok(pc::lin(fonts[i], font_sizes[i]), font_sizes[i])) {
+            pc::printf("\nFailed to load file '%s'.\n", kFontFiles[i]);
+            fail(1);
+        }
+    }
+    reset_text_state();
 
     doubling_table = take_heap_block(DOUBLING_TABLE_BLOCK_SIZE);
     level_buffer = take_heap_block(LEVEL_BUFFER_SIZE);

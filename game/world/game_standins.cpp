@@ -7,17 +7,6 @@
 #include "world/campaign/game_state.h"
 #include "world/interior/level_loading.h"
 
-namespace {
-GameFont current_font = GameFont::Large;
-}
-
-void set_font(GameFont font) { current_font = font; }
-int32_t font_height() { return current_font == GameFont::Large ? 22 : current_font == GameFont::Medium ? 12 : 8; }
-int32_t text_width(const char*) { return 0; }
-void set_ink(uint8_t) {}
-void c_print_text_at(const char*, int32_t, int32_t) {}
-void draw_number_at(uint32_t, int32_t, int32_t, GameFont, uint8_t, int32_t) {}
-void draw_status_message() {}
 const char* intruder_alert_text() { return "INTRUDERS ABOARD"; }
 const char* intruders_gone_text() { return "INTRUDERS REPELLED"; }
 

@@ -1,20 +1,11 @@
 // Routines and state of the units the game flow calls that are not built yet:
-// text drawing, CD access, animation, sound and music, and the interior's
-// controls, movement, monsters, abilities, resource sets, fades,
+// the intruder alert texts, CD access, animation, sound and music, and the
+// interior's controls, movement, monsters, abilities, resource sets, fades,
 // campaign, cinematics and menu. Each unit deletes its own when it lands.
 #pragma once
 
 #include <cstdint>
 
-// Fonts and text
-enum class GameFont { Large, Medium, Small };  // f_12X22, f_7X12, f_SMALL
-void set_font(GameFont font);
-int32_t font_height();
-int32_t text_width(const char* text);
-void set_ink(uint8_t colour);
-void c_print_text_at(const char* text, int32_t x, int32_t y);
-void draw_number_at(uint32_t value, int32_t x, int32_t y, GameFont font, uint8_t colour, int32_t row_width);
-void draw_status_message();
 // The two alert texts of the game's data (intruders aboard, intruders gone).
 const char* intruder_alert_text();
 const char* intruders_gone_text();

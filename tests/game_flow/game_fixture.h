@@ -22,6 +22,8 @@
 #include "world/campaign/game_main.h"
 #include "world/game_standins.h"
 #include "world/campaign/game_state.h"
+#include "platform/text.h"
+#include "world/interior/resource_sets.h"
 
 namespace drune_test {
 
@@ -94,6 +96,8 @@ protected:
         view_moved = 0;
         last_view_pose = ViewPose{};
         game_menu_openings = 0;
+        std::memset(resource_slots, 0, sizeof resource_slots);
+        clear_status_message();
     }
 
     // The tick at which frame n of the first level has just ended (the game

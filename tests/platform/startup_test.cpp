@@ -130,6 +130,9 @@ TEST_F(StartupTest, MissingOrUnfittingFilesEndWithTheirLines) {
         {"PACS/DUM_SINE.BIN", std::string(17217, '\0'), "\n'PACS\\DUM_SINE.BIN' not found.\n"},
         {"PACS/f_12X22.PRF", "", "\nFailed to load file 'PACS\\f_12X22.PRF'.\n"},
         {"PACS/f_SMALL.PRF", "", "\nFailed to load file 'PACS\\f_SMALL.PRF'.\n"},
+        // A glyph table that leaves the file, a bitmap that leaves it.
+        {"PACS/f_12X22.PRF", std::string("\x02\x00\x40\x00\x01\x00\x00\x00", 8), "\nFailed to load file 'PACS\\f_12X22.PRF'.\n"},
+        {"PACS/f_7X12.PRF", bytes_of(drune_test::tiny_font()).substr(0, 7), "\nFailed to load file 'PACS\\f_7X12.PRF'.\n"},
         {"MAP.KLV", "", "\nMap file MAP.KLV not found.\n"},
         {"MAP.KLV", std::string(250001, '\0'), "\nMap file MAP.KLV not found.\n"},
     };

@@ -12,6 +12,7 @@
 #include "platform/memory_pool.h"
 #include "platform/primitives.h"
 #include "platform/startup.h"
+#include "platform/text.h"
 #include "platform/video.h"
 #include "world/campaign/program_image.h"
 #include "world/campaign/game_state.h"
@@ -410,14 +411,14 @@ uint8_t alert_blink_colour(uint32_t frame_counter) {
 void draw_alert_line() {
     GameState& g = game_state();
     if (g.level_kind != LEVEL_KIND_HERO_SHIP || g.intruder_count == 0) return;
-    set_font(view_row_width == 640 ? GameFont::Large : GameFont::Small);
+    set_font(view_row_width == 640 ? FONT_12X22 : FONT_SMALL);
     const char* text;
     if (g.intruder_count > 0) {
-        set_ink(alert_blink_colour(view_frame_counter));
+        text_state.ink = alert_blink_colour(view_frame_counter);
         text = intruder_alert_text();
     } else {
         g.intruder_count = static_cast<int8_t>(g.intruder_count + 1);
-        set_ink(kAlertColour);
+        text_state.ink = kAlertColour;
         text = intruders_gone_text();
     }
     int32_t x = (view_row_width - text_width(text)) / 2;

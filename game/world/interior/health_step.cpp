@@ -6,9 +6,11 @@
 #include "world/game_standins.h"
 #include "platform/interrupt_record.h"
 #include "platform/startup.h"
+#include "platform/text.h"
 #include "platform/video.h"
 #include "world/campaign/program_image.h"
 #include "world/campaign/game_state.h"
+#include "world/interior/view_mode.h"
 
 FrameTimeRing frame_time_ring;
 
@@ -55,7 +57,14 @@ void draw_health() {
     int32_t x = HEALTH_BOX_X;
     if (g.health < 100) x += 6;
     if (g.health < 10) x += 13;
-    draw_number_at(static_cast<uint32_t>(g.health), x, HEALTH_BOX_Y, GameFont::Large, HEALTH_COLOUR, SCREEN_WIDTH);
+    set_font(FONT_12X22);
+    text_state.ink = HEALTH_COLOUR;
+    // The panel lies below the view: drawn at the full screen's row width
+    // whatever the view mode.
+    int32_t kept = view_row_width;
+    view_row_width = SCREEN_WIDTH;
+    print_number(static_cast<uint32_t>(g.health), back_buffer + uint32_t(HEALTH_BOX_Y) * SCREEN_WIDTH + uint32_t(x));
+    view_row_width = kept;
     panel_redraw = 1;
 }
 
