@@ -1,5 +1,8 @@
 #include "demo_maps.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "level.h"
 #include "texture.h"
 
@@ -20,6 +23,26 @@ void add_key_and_energy(LevelDesc& level, int32_t sx, int32_t sy, int32_t key_dx
     energy.y = sy + 128;
     energy.kind = 0xAA;
     level.monsters.push_back(energy);
+}
+
+// Points 0, 1 and 2 become the corners of the level's bounding rectangle
+// (0 and 1 across its width, 1 and 2 along its height), as the maps the
+// companion's viewer exports have them.
+void put_bounds_first(LevelDesc& level) {
+    int16_t x0 = INT16_MAX, y0 = INT16_MAX, x1 = INT16_MIN, y1 = INT16_MIN;
+    for (auto [x, y] : level.points) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    level.points.insert(level.points.begin(), {{x0, y0}, {x1, y0}, {x1, y1}});
+    for (LevelSideDesc& side : level.sides) {
+        side.a += 3;
+        side.b += 3;
+    }
+    for (LevelSegmentDesc& seg : level.segments)
+        for (uint16_t& corner : seg.corners) corner += 3;
 }
 
 enum class Pad { teleport, next_deck, home };
@@ -94,6 +117,7 @@ std::vector<uint8_t> demo_level(uint32_t index, Pad pad) {
                 ++placed;
             }
     add_key_and_energy(level, sx, sy, 64 - 16, floor, 0x80 + static_cast<int32_t>(index % 8));
+    put_bounds_first(level);
     return level_file(level);
 }
 
@@ -178,6 +202,7 @@ std::vector<uint8_t> showcase_level() {
         level.monsters.push_back(m);
     }
     add_key_and_energy(level, sx, sy, 48, 192, 0x80);
+    put_bounds_first(level);
     return level_file(level);
 }
 

@@ -238,6 +238,7 @@ LevelDesc grid_level(const GridLevel& grid, std::vector<LevelSectorDesc> sectors
             side.b = seg.corners[(k + 1) % 4];
             side.main_texture = grid.wall_texture;
             side.upper_texture = grid.wall_texture;
+            if (edge.neighbour < 0) side.event = 0xFF;  // a wall is never crossed: no event, drawn bright in plans
             edge.side = static_cast<int>(level.sides.size());
             level.sides.push_back(side);
             seg.edges.push_back(edge);

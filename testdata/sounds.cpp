@@ -1,0 +1,60 @@
+#include "sounds.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "bytes.h"
+
+namespace testdata {
+
+std::vector<uint8_t> wave_file(const std::vector<int16_t>& samples, int rate) {
+    std::vector<uint8_t> out;
+    const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
+    put_tag(out, "RIFF");
+    put32(out, 36 + data);
+    put_tag(out, "WAVE");
+    put_tag(out, "fmt ");
+    put32(out, 16);
+    put16(out, 1);  // PCM
+    put16(out, 1);  // mono
+    put32(out, static_cast<uint32_t>(rate));
+    put32(out, static_cast<uint32_t>(rate) * 2);
+    put16(out, 2);
+    put16(out, 16);
+    put_tag(out, "data");
+    put32(out, data);
+    for (int16_t s : samples) put16(out, static_cast<uint16_t>(s));
+    return out;
+}
+
+std::vector<int16_t> demo_music(int rate) {
+    // A slow minor arpeggio over a drone, four beats of half a second.
+    const double kPi = 3.14159265358979323846;
+    const double melody[16] = {220.0, 261.63, 329.63, 261.63, 196.0, 246.94, 293.66, 246.94,
+                               174.61, 220.0, 261.63, 220.0, 164.81, 207.65, 246.94, 329.63};
+    const double beat = 0.5;
+    std::vector<int16_t> out(static_cast<size_t>(16 * beat * rate));
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = static_cast<double>(i) / rate;
+        int note = std::min(15, static_cast<int>(t / beat));
+        double in_note = t - note * beat;
+        double envelope = std::exp(-3.0 * in_note) * std::min(1.0, in_note * 200.0);
+        double tone = std::sin(2 * kPi * melody[note] * t) + 0.3 * std::sin(4 * kPi * melody[note] * t);
+        double drone = 0.35 * std::sin(2 * kPi * 55.0 * t) * (0.8 + 0.2 * std::sin(2 * kPi * 0.25 * t));
+        double fade = std::min(1.0, std::min(t, out.size() / static_cast<double>(rate) - t) * 50.0);
+        out[i] = static_cast<int16_t>(9000.0 * fade * (0.6 * envelope * tone + drone));
+    }
+    return out;
+}
+
+std::vector<int16_t> demo_click(int rate) {
+    const double kPi = 3.14159265358979323846;
+    std::vector<int16_t> out(static_cast<size_t>(rate / 12));
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = static_cast<double>(i) / rate;
+        out[i] = static_cast<int16_t>(12000.0 * std::exp(-60.0 * t) * std::sin(2 * kPi * (1800.0 - 8000.0 * t) * t));
+    }
+    return out;
+}
+
+}  // namespace testdata

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "companion_standins.h"
+#include "main_menu.h"
+#include "patch/message_recorder.h"
+#include "scratch.h"
+#include "sound_fixture.h"
+#include "vcl/paths.h"
+
+using namespace companion;
+
+namespace {
+
+class MainMenu : public ::testing::Test {
+protected:
+    MainMenu() {
+        vcl::TMediaPlayer::ForceSilent(true);
+        vcl::SetProgramFolder(dir.path());
+    }
+    ~MainMenu() override { vcl::SetProgramFolder({}); }
+    void open() {
+        form = std::make_unique<TForm1>();
+        form->show();
+    }
+    // Closes the modal form that the next click opens, once it is up.
+    void close_next_modal() {
+        QTimer::singleShot(50, form.get(), [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened_title = modal->windowTitle();
+                modal->close();
+            }
+        });
+    }
+
+    Scratch dir;
+    MessageRecorder boxes;
+    std::unique_ptr<TForm1> form;
+    QString opened_title;
+};
+
+}  // namespace
+
+TEST(MenuCaption, RotatesAfterPaddingTo130Characters) {
+    QString caption = MenuCaption();
+    ASSERT_EQ(caption.size(), 78);
+    EXPECT_TRUE(caption.startsWith(QString(42, ' ') + QString::fromUtf8("....будущее")));
+    QString first = RotateCaption(caption);
+    ASSERT_EQ(first.size(), 130);
+    EXPECT_EQ(first.mid(1, 78), caption);
+    EXPECT_EQ(first[0], first[129]);
+    QString text = first;
+    for (int step = 1; step <= 129; ++step) {
+        text = RotateCaption(text);
+        if (step < 129) {
+            EXPECT_NE(text, first) << step;
+        }
+    }
+    EXPECT_EQ(text, first);
+}
+
+TEST_F(MainMenu, ShowsItsButtonsAndPlaysTheMusicOnActivation) {
+    dir.write("MP3/music1.mp3", mpeg_frames(40));
+    open();
+    EXPECT_EQ(form->size(), QSize(473, 520));
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(form->windowTitle(), MenuCaption());
+    EXPECT_EQ(form->SpeedButton1->text(), "?");
+    vcl::TBitBtn* buttons[5] = {form->BitBtn1, form->BitBtn2, form->BitBtn3, form->BitBtn4, form->BitBtn5};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(buttons[i]->HasGlyph());
+        EXPECT_EQ(buttons[i]->size(), QSize(474, 49));
+        EXPECT_EQ(buttons[i]->focusPolicy() & Qt::TabFocus, 0);
+        if (i) {
+            EXPECT_GT(buttons[i]->y(), buttons[i - 1]->y());
+        }
+    }
+    EXPECT_EQ(form->MediaPlayer1->FileName, dir / "MP3/music1.mp3");
+    EXPECT_TRUE(form->MediaPlayer1->Playing());
+    EXPECT_EQ(form->MediaPlayer1->Length(), 1044);
+    EXPECT_TRUE(boxes.boxes.empty());
+    // The marquee turns the caption every 200 ms.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->windowTitle().size() == 130; }, 1000));
+}
+
+TEST_F(MainMenu, TheInstallButtonIsEnabledExactlyWithoutTheMarker) {
+    dir.write("MP3/music1.mp3", mpeg_frames(40));
+    open();
+    EXPECT_TRUE(form->BitBtn1->isEnabled());
+    dir.write("install.ok");
+    close_next_modal();
+    QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);  // any form that closes activates the menu again
+    EXPECT_FALSE(form->BitBtn1->isEnabled());
+    std::filesystem::remove(dir / "install.ok");
+    close_next_modal();
+    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+    EXPECT_TRUE(form->BitBtn1->isEnabled());
+}
+
+TEST_F(MainMenu, TheMusicLoopsAtTheEndOfItsTrack) {
+    dir.write("MP3/music1.mp3", silence_wave(120));  // the players take a sound by its contents
+    open();
+    EXPECT_EQ(form->MediaPlayer1->Length(), 120);
+    // Past the end of the track the music plays again from its start.
+    QTest::qWait(300);
+    EXPECT_TRUE(form->MediaPlayer1->Playing());
+    EXPECT_LT(form->MediaPlayer1->Position(), 120);
+}
+
+TEST_F(MainMenu, ClosingAFormRestartsTheMusicFromItsBeginning) {
+    dir.write("MP3/music1.mp3", mpeg_frames(200));
+    open();
+    QTest::qWait(400);
+    int64_t before = form->MediaPlayer1->Position();
+    EXPECT_GE(before, 300);
+    close_next_modal();
+    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+    EXPECT_EQ(opened_title, QString::fromUtf8("Создатели"));
+    EXPECT_LT(form->MediaPlayer1->Position(), 200);
+    EXPECT_TRUE(form->MediaPlayer1->Playing());
+}
+
+TEST_F(MainMenu, ButtonsPlayTheClickAndOpenTheirForms) {
+    dir.write("MP3/music1.mp3", mpeg_frames(400));
+    dir.write("MP3/start.wav", silence_wave(500));
+    open();
+    struct Case {
+        vcl::TBitBtn* button;
+        const char* title;
+        bool music_stops;
+    } cases[] = {{form->BitBtn2, "Технические заметки", false},
+                 {form->BitBtn3, "Энциклопедия", true},
+                 {form->BitBtn4, "Создатели", false}};
+    for (const Case& c : cases) {
+        bool music_playing_while_open = false;
+        QTimer::singleShot(20, form.get(), [&] { music_playing_while_open = form->MediaPlayer1->Playing(); });
+        close_next_modal();
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(opened_title, QString::fromUtf8(c.title));
+        EXPECT_EQ(music_playing_while_open, !c.music_stops) << c.title;
+        EXPECT_EQ(form->MediaPlayer2->FileName, dir / "MP3/start.wav");
+        EXPECT_TRUE(form->MediaPlayer2->Playing());
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(MainMenu, WithoutTheClickSoundTheButtonsAreSilent) {
+    dir.write("MP3/music1.mp3", mpeg_frames(40));
+    open();
+    close_next_modal();
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    EXPECT_FALSE(form->MediaPlayer2->Playing());
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(MainMenu, AMissingMusicFileIsReportedOncePerActivation) {
+    open();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes[0].text.contains("music1.mp3"));
+    EXPECT_TRUE(form->BitBtn1->isEnabled());
+    close_next_modal();
+    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+    EXPECT_EQ(boxes.boxes.size(), 2u);
+}
+
+TEST_F(MainMenu, TheExitButtonClosesTheMenu) {
+    dir.write("MP3/music1.mp3", mpeg_frames(40));
+    open();
+    QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST(AudioLength, IsTakenFromTheWaveHeaderOrTheMpegFrames) {
+    EXPECT_EQ(vcl::AudioLengthMs(silence_wave(250)), 250);
+    EXPECT_EQ(vcl::AudioLengthMs(mpeg_frames(100)), 2612);
+    std::vector<uint8_t> tagged = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 4, 1, 2, 3, 4};
+    auto frames = mpeg_frames(10);
+    tagged.insert(tagged.end(), frames.begin(), frames.end());
+    tagged.insert(tagged.end(), {'T', 'A', 'G', 0});
+    EXPECT_EQ(vcl::AudioLengthMs(tagged), 261);
+    EXPECT_EQ(vcl::AudioLengthMs({}), -1);
+    EXPECT_EQ(vcl::AudioLengthMs({'h', 'e', 'l', 'l', 'o'}), -1);
+    auto truncated = silence_wave(250);
+    truncated.resize(44 + 800);  // the data chunk says more than the file holds
+    EXPECT_EQ(vcl::AudioLengthMs(truncated), 50);
+}
