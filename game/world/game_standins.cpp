@@ -6,6 +6,7 @@
 #include "platform/interrupt_record.h"
 #include "world/campaign/game_state.h"
 #include "world/interior/level_loading.h"
+#include "world/interior/level_map.h"
 
 const char* intruder_alert_text() { return "INTRUDERS ABOARD"; }
 const char* intruders_gone_text() { return "INTRUDERS REPELLED"; }
@@ -29,11 +30,25 @@ void music_service() {}
 
 int32_t max_turn_rate = 364;
 int32_t max_walk_speed = 80;
-int32_t motion_remainder[2];
 void player_controls() {}
-void settle_player_placement() {}
-void settle_player_height() {}
-void view_bob() {}
+
+int32_t move_blocked = 0;
+int32_t pending_move[2];
+void run_level_event(uint8_t) {}
+
+void play_sound(int) {}
+
+void start_door_cycle(LevelSector& s) {
+    s.ceiling_start = s.floor_height;
+    s.ceiling_target = static_cast<int16_t>(s.floor_height - 128);
+    s.ceiling_step = 25;
+    s.ceiling_delay = 0;
+    s.ceiling_delay_reload = 25;
+    s.ceiling_mode = 5;
+    s.ceiling_repeats = 1;
+    s.ceiling_phase = 0;
+    s.flags |= 0x40;
+}
 
 int32_t saved_row_width = 640;
 void animate_sectors() {}

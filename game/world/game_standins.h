@@ -23,13 +23,23 @@ void music_service();
 // Player controls and movement
 extern int32_t max_turn_rate;
 extern int32_t max_walk_speed;
-extern int32_t motion_remainder[2];  // x, y in quarter units
 void player_controls();
-void settle_player_placement();
-void settle_player_height();
-void view_bob();
+
+// Level scripts: the move-stopped flag (-1 stops the sub-steps of a move and
+// the use probe), the pending move of actions 14 and 30, and the events that
+// crossing a portal fires.
+extern int32_t move_blocked;
+extern int32_t pending_move[2];
+void run_level_event(uint8_t event);
+
+// Sounds of the current bank, heard without a position.
+void play_sound(int sound);
 
 // View records, sector animation
+struct LevelSector;
+// Loads the door cycle into the sector's ceiling channel: up 128 units from
+// the floor, a wait, down again, stop.
+void start_door_cycle(LevelSector& sector);
 extern int32_t saved_row_width;
 void animate_sectors();
 

@@ -91,10 +91,11 @@ struct GameState {
     int32_t health;
     int32_t pending_damage;
     int32_t energy;
-    int32_t player_motion_248;
+    int32_t vertical_speed;  // airborne: camera change of the next frame
     int32_t standing_level;
     int32_t eye_height;
-    int32_t player_motion_rest[3];
+    int32_t vertical_accel;  // airborne: change of the vertical speed
+    int32_t player_motion_rest[2];
     int32_t selected_system;
     int32_t hero_system;
     int32_t course_target;
@@ -174,9 +175,10 @@ static_assert(offsetof(GameState, reserved_1ac) == 0x1AC);
 static_assert(offsetof(GameState, health) == 0x23C);
 static_assert(offsetof(GameState, pending_damage) == 0x240);
 static_assert(offsetof(GameState, energy) == 0x244);
-static_assert(offsetof(GameState, player_motion_248) == 0x248);
+static_assert(offsetof(GameState, vertical_speed) == 0x248);
 static_assert(offsetof(GameState, standing_level) == 0x24C);
 static_assert(offsetof(GameState, eye_height) == 0x250);
+static_assert(offsetof(GameState, vertical_accel) == 0x254);
 static_assert(offsetof(GameState, selected_system) == 0x260);
 static_assert(offsetof(GameState, hero_system) == 0x264);
 static_assert(offsetof(GameState, course_target) == 0x268);
