@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace pc {
 
@@ -26,7 +26,7 @@ class Memory {
 public:
     explicit Memory(const MemoryConfig& config);
 
-    uint32_t size() const { return static_cast<uint32_t>(bytes_.size()); }
+    uint32_t size() const { return size_; }
     uint32_t conventional_end() const { return conventional_end_; }
     uint32_t dos_free_start() const { return dos_free_start_; }
     uint32_t extended_end() const { return size(); }
@@ -38,13 +38,20 @@ public:
     bool valid(uint32_t addr, uint32_t len) const;
 
     // The card points the window at its selected bank; nullptr restores plain memory.
-    void map_window(uint8_t* window) { window_ = window ? window : &bytes_[kVideoWindow]; }
+    void map_window(uint8_t* window) { window_ = window ? window : bytes_.get() + kVideoWindow; }
 
     // Linear address of a host pointer into ordinary memory (not the window), or 0.
     uint32_t address_of(const void* p) const;
 
 private:
-    std::vector<uint8_t> bytes_;
+    struct Unmap {
+        size_t size;
+        void operator()(uint8_t* p) const;
+    };
+    uint32_t size_;
+    // Zero pages that the host supplies on first touch: memory the game never
+    // uses costs neither start-up time nor resident memory.
+    std::unique_ptr<uint8_t, Unmap> bytes_;
     uint8_t* window_;
     uint32_t conventional_end_;
     uint32_t dos_free_start_;

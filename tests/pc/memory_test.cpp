@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
 #include "pc/arena.h"
 #include "pc/clib.h"
 #include "pc/dpmi.h"
@@ -38,6 +44,20 @@ TEST_F(MachineTest, TypedAccessReadsWhatWasWritten) {
     EXPECT_EQ(*pc::lin(0x200000), 0x78);
     EXPECT_EQ(*pc::lin(0x200003), 0x12);
     EXPECT_EQ(pc::address_of(pc::lin(0x200001)), 0x200001u);
+}
+
+TEST_F(MachineTest, MemoryIsZeroAndTakesHostPagesOnlyWhenTouched) {
+    // Boot touched nothing in extended memory beyond the program's data object.
+    const uint32_t start = 0x200000, length = 16u * 1024 * 1024;
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident(length / page);
+    uint8_t* bytes = pc::lin(start, length);
+    ASSERT_EQ(mincore(bytes, length, resident.data()), 0);
+    EXPECT_EQ(std::count(resident.begin(), resident.end(), 0), long(resident.size()));
+    uint32_t top = pc::machine().memory.extended_end() - 4;
+    EXPECT_EQ(*pc::at<uint32_t>(top), 0u);
+    *pc::at<uint32_t>(top) = 0xDEADBEEF;
+    EXPECT_EQ(*pc::at<uint32_t>(top), 0xDEADBEEFu);
 }
 
 TEST_F(MachineTest, VideoWindowFollowsTheMappedBank) {
