@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,6 +13,7 @@
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/pump.h"
+#include "pc/video_card.h"
 
 namespace {
 
@@ -47,6 +49,37 @@ TEST(SdlJoystick, ControllerAxesBecomeBiosReadings) {
         EXPECT_EQ(pc::bios_stick_reading(c.axis), c.reading) << c.axis;
 }
 
+TEST(SdlScreenFit, PicturesFillTheLargestFourByThreeRectangle) {
+    struct Case {
+        int window_width, window_height, picture_width, picture_height;
+        pc::ScreenFit fit;
+    };
+    const Case cases[] = {
+        {640, 480, 640, 480, {0, 0, 640, 480, 1, 1, true}},
+        {800, 600, 640, 480, {0, 0, 800, 600, 1, 1, false}},
+        {1366, 768, 640, 480, {171, 0, 1024, 768, 1, 1, false}},
+        {1280, 800, 640, 480, {107, 0, 1066, 800, 1, 1, false}},
+        {1280, 960, 640, 480, {0, 0, 1280, 960, 2, 2, true}},
+        {1920, 1080, 640, 480, {240, 0, 1440, 1080, 2, 2, false}},
+        {1920, 1440, 640, 480, {0, 0, 1920, 1440, 3, 3, true}},
+        {1300, 2000, 640, 480, {0, 512, 1300, 975, 2, 2, false}},  // a tall window: bars above and below
+        {400, 300, 640, 480, {0, 0, 400, 300, 1, 1, false}},        // smaller than the picture
+        {1280, 960, 320, 200, {0, 0, 1280, 960, 4, 4, false}},      // the VGA mode's pixels are taller
+        {640, 480, 320, 200, {0, 0, 640, 480, 2, 2, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window_width << "x" << c.window_height << " " << c.picture_width);
+        pc::ScreenFit f = pc::fit_picture(c.window_width, c.window_height, c.picture_width, c.picture_height);
+        EXPECT_EQ(f.x, c.fit.x);
+        EXPECT_EQ(f.y, c.fit.y);
+        EXPECT_EQ(f.width, c.fit.width);
+        EXPECT_EQ(f.height, c.fit.height);
+        EXPECT_EQ(f.multiple_x, c.fit.multiple_x);
+        EXPECT_EQ(f.multiple_y, c.fit.multiple_y);
+        EXPECT_EQ(f.exact, c.fit.exact);
+    }
+}
+
 class SdlHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,6 +108,13 @@ protected:
         push(e);
     }
 
+    // The host's one window.
+    static SDL_Window* window() {
+        for (Uint32 id = 1; id < 256; ++id)
+            if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+        return nullptr;
+    }
+
     pc::Host* host_ = nullptr;
 };
 
@@ -92,6 +132,43 @@ TEST_F(SdlHostTest, TheWindowIsRedrawnOnlyWhenThePictureChanges) {
     *pc::lin(0xA0001) = 15;
     pc::wait_until(pc::now_us() + 40000);
     EXPECT_EQ(pc::sdl_frames_presented(*host_), drawn + 1);
+}
+
+TEST_F(SdlHostTest, ThePictureFillsTheWindowSharply) {
+    pc::Regs r;
+    r.set_ax(0x4F02);
+    r.set_bx(0x101);
+    pc::int386(0x10, r);
+    // Columns of white (15) and black (0) pixels, one pixel each.
+    for (uint32_t i = 0; i < 640 * 480; i += 2) pc::video_card().vram()[i] = 15;
+    ASSERT_TRUE(window());
+    struct Case {
+        int width, height;
+    };
+    for (Case c : {Case{1366, 768}, Case{1280, 960}}) {
+        SCOPED_TRACE(c.width);
+        SDL_SetWindowSize(window(), c.width, c.height);
+        pc::wait_until(pc::now_us() + 40000);
+        pc::Picture shown;
+        ASSERT_TRUE(pc::sdl_window_pixels(*host_, shown));
+        ASSERT_EQ(shown.width, c.width);
+        pc::ScreenFit fit = pc::fit_picture(c.width, c.height, 640, 480);
+        auto at = [&](int x, int y) { return shown.pixels[size_t(y) * size_t(shown.width) + size_t(x)] & 0xFFFFFF; };
+        int middle = c.height / 2;
+        if (fit.x > 0) {
+            EXPECT_EQ(at(fit.x - 1, middle), 0u);  // the bars stay black
+            EXPECT_EQ(at(fit.x + fit.width, middle), 0u);
+        }
+        // The picture reaches across the whole rectangle: no black wider than a pixel of it.
+        int run = 0, longest = 0;
+        for (int x = fit.x; x < fit.x + fit.width; ++x) longest = std::max(longest, run = at(x, middle) ? 0 : run + 1);
+        EXPECT_LE(longest, fit.multiple_x);
+        if (fit.exact) {
+            // Whole multiples stay exact: each pixel is a block of its own colour.
+            for (int x = 0; x < 16; ++x)
+                EXPECT_EQ(at(fit.x + x, middle), x / fit.multiple_x % 2 ? 0u : 0xFFFFFFu) << x;
+        }
+    }
 }
 
 TEST_F(SdlHostTest, KeysReachTheKeyboardAndAltEnterStaysWithTheWindow) {

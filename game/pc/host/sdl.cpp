@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
+constexpr int kMinimumWidth = 320;
+constexpr int kMinimumHeight = 240;
 constexpr char kTitle[] = "Kelva Drune";
 
 struct SdlName {
@@ -94,9 +96,7 @@ public:
             release();
             throw std::runtime_error(why);
         }
-        SDL_SetWindowMinimumSize(window_, kWidth, kHeight);
-        SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
-        SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+        SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
         render();  // black until the card shows something
     }
     ~SdlHost() override { release(); }
@@ -132,13 +132,20 @@ public:
 
     uint64_t presented() const { return presented_; }
 
+    bool window_pixels(Picture& p) {
+        SDL_GetRendererOutputSize(renderer_, &p.width, &p.height);
+        p.pixels.resize(size_t(p.width) * size_t(p.height));
+        return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, p.pixels.data(), p.width * 4) == 0;
+    }
+
 private:
     void release() {
         if (controller_) SDL_GameControllerClose(controller_);
+        if (enlarged_) SDL_DestroyTexture(enlarged_);
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
-        controller_ = nullptr, texture_ = nullptr, renderer_ = nullptr, window_ = nullptr;
+        controller_ = nullptr, enlarged_ = nullptr, texture_ = nullptr, renderer_ = nullptr, window_ = nullptr;
         SDL_Quit();
     }
 
@@ -162,12 +169,42 @@ private:
                                 reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch));
                 SDL_UnlockTexture(texture_);
             }
-            // A 320x200 picture fills the 4:3 screen, as on a monitor.
-            SDL_Rect screen{0, 0, kWidth, kHeight};
-            SDL_RenderCopy(renderer_, texture_, nullptr, &screen);
+            int width = 0, height = 0;
+            SDL_GetRendererOutputSize(renderer_, &width, &height);
+            ScreenFit fit = fit_picture(width, height, last_.width, last_.height);
+            SDL_Rect screen{fit.x, fit.y, fit.width, fit.height};
+            SDL_RenderCopy(renderer_, enlarge(fit), nullptr, &screen);
         }
         SDL_RenderPresent(renderer_);
         ++presented_;
+    }
+
+    // The picture enlarged by the fit's whole multiples, to be scaled the rest
+    // of the way with linear filtering; the picture itself when the fit is exact
+    // or the renderer cannot draw into a texture (then it is filtered directly).
+    SDL_Texture* enlarge(const ScreenFit& fit) {
+        if (fit.exact) {
+            SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+            return texture_;
+        }
+        int width = last_.width * fit.multiple_x, height = last_.height * fit.multiple_y;
+        if (enlarged_ && (width != enlarged_width_ || height != enlarged_height_)) {
+            SDL_DestroyTexture(enlarged_);
+            enlarged_ = nullptr;
+        }
+        if (!enlarged_ && SDL_RenderTargetSupported(renderer_)) {
+            enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width, height);
+            if (enlarged_) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+            enlarged_width_ = width, enlarged_height_ = height;
+        }
+        if (!enlarged_ || SDL_SetRenderTarget(renderer_, enlarged_) != 0) {
+            SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+            return texture_;
+        }
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        return enlarged_;
     }
 
     // True when the event is something the game may be waiting for.
@@ -184,6 +221,8 @@ private:
             default: break;
             }
             return false;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: render(); return false;
         case SDL_KEYDOWN:
         case SDL_KEYUP: return key(e.key);
         case SDL_MOUSEMOTION:
@@ -274,8 +313,10 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Texture* enlarged_ = nullptr;
     SDL_GameController* controller_ = nullptr;
     int texture_width_ = 0, texture_height_ = 0;
+    int enlarged_width_ = 0, enlarged_height_ = 0;
     Picture last_;
     uint64_t version_ = 0;
     bool dirty_ = true;
@@ -300,9 +341,33 @@ uint16_t bios_stick_reading(int axis) {
     return static_cast<uint16_t>(kCentre + (axis * (kHigh - kCentre)) / 32767);
 }
 
+ScreenFit fit_picture(int window_width, int window_height, int picture_width, int picture_height) {
+    ScreenFit fit;
+    if (window_width <= 0 || window_height <= 0 || picture_width <= 0 || picture_height <= 0) return fit;
+    // A 320x200 picture fills the 4:3 screen too, as on a monitor.
+    if (int64_t(window_width) * 3 >= int64_t(window_height) * 4) {
+        fit.height = window_height;
+        fit.width = int(int64_t(window_height) * 4 / 3);
+    } else {
+        fit.width = window_width;
+        fit.height = int(int64_t(window_width) * 3 / 4);
+    }
+    fit.x = (window_width - fit.width) / 2;
+    fit.y = (window_height - fit.height) / 2;
+    fit.multiple_x = std::max(1, fit.width / picture_width);
+    fit.multiple_y = std::max(1, fit.height / picture_height);
+    fit.exact = fit.width == picture_width * fit.multiple_x && fit.height == picture_height * fit.multiple_y;
+    return fit;
+}
+
 uint64_t sdl_frames_presented(Host& host) {
     auto* sdl = dynamic_cast<SdlHost*>(&host);
     return sdl ? sdl->presented() : 0;
+}
+
+bool sdl_window_pixels(Host& host, Picture& picture) {
+    auto* sdl = dynamic_cast<SdlHost*>(&host);
+    return sdl && sdl->window_pixels(picture);
 }
 
 std::unique_ptr<Host> make_sdl_host() {
