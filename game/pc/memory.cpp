@@ -49,7 +49,10 @@ uint8_t* Memory::bytes(uint32_t addr, uint32_t len) {
 #else
     (void)len;
 #endif
-    if (addr - kVideoWindow < kVideoWindowSize) return window_ + (addr - kVideoWindow);
+    if (addr - kVideoWindow < kVideoWindowSize) {
+        window_touched_ = true;
+        return window_ + (addr - kVideoWindow);
+    }
     return bytes_.get() + addr;
 }
 

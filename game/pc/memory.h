@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace pc {
 
@@ -40,6 +41,10 @@ public:
     // The card points the window at its selected bank; nullptr restores plain memory.
     void map_window(uint8_t* window) { window_ = window ? window : bytes_.get() + kVideoWindow; }
 
+    // Whether a pointer into the video window was handed out since the last
+    // call: the card's picture can only have changed through one.
+    bool take_window_touched() { return std::exchange(window_touched_, false); }
+
     // Linear address of a host pointer into ordinary memory (not the window), or 0.
     uint32_t address_of(const void* p) const;
 
@@ -53,6 +58,7 @@ private:
     // uses costs neither start-up time nor resident memory.
     std::unique_ptr<uint8_t, Unmap> bytes_;
     uint8_t* window_;
+    bool window_touched_ = true;
     uint32_t conventional_end_;
     uint32_t dos_free_start_;
     uint32_t program_data_end_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "dpmi.h"
 #include "machine.h"
@@ -91,6 +92,7 @@ void VideoCard::map_window() {
 }
 
 void VideoCard::load_default_palette() {
+    changed_ = true;
     dac_ = default_palette();
     dac_index_ = 0;
     dac_component_ = 0;
@@ -230,6 +232,7 @@ void VideoCard::vbe_display_start(Regs& r) {
     if (r.bl() != 0x00 && r.bl() != 0x80) return r.set_ax(kVbeFailed);
     uint32_t start = uint32_t(r.dx()) * kVesaWidth + r.cx();
     if (r.cx() >= kVesaWidth || start >= kVideoMemorySize) return r.set_ax(kVbeFailed);
+    changed_ |= display_start_ != start;
     display_start_ = start;
     r.set_ax(kVbeOk);
 }
@@ -240,6 +243,7 @@ void VideoCard::write_dac_index(uint8_t index) {
 }
 
 void VideoCard::write_dac_data(uint8_t value) {
+    changed_ = true;
     dac_[size_t(dac_index_) * 3 + dac_component_] = value & 0x3F;
     if (++dac_component_ == 3) {
         dac_component_ = 0;
@@ -297,6 +301,9 @@ bool VideoCard::picture(Picture& p) const {
 }
 
 uint64_t VideoCard::picture_version() {
+    bool written = std::exchange(changed_, false);
+    written |= machine().memory.take_window_touched();
+    if (!written) return shown_.version;
     auto runs = shown_runs();
     uint32_t length = runs[0].second + runs[1].second;
     bool same = mode_ == shown_.mode && dac_ == shown_.dac && shown_.indices.size() == length &&

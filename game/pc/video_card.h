@@ -49,7 +49,10 @@ public:
 
     // What the card shows and holds, for the hosts and for tests.
     uint16_t mode() const { return mode_; }
-    uint8_t* vram() { return vram_.data(); }
+    uint8_t* vram() {
+        changed_ = true;
+        return vram_.data();
+    }
     const uint8_t* vram() const { return vram_.data(); }
     const std::array<uint8_t, 768>& dac() const { return dac_; }  // 6-bit red, green, blue
     uint8_t dac_write_index() const { return dac_index_; }
@@ -58,6 +61,8 @@ public:
     uint64_t retraces_shown() const { return shown_retrace_; }
     bool picture(Picture& picture) const;
     // Changes whenever what the screen shows changes (mode, DAC or pixels).
+    // The shown bytes are compared only after a write that may have changed
+    // them (video memory, the DAC, the display start or the mode).
     uint64_t picture_version();
 
     // Video BIOS (INT 10h).
@@ -95,6 +100,7 @@ private:
     uint32_t display_start_ = 0;
     uint64_t shown_retrace_ = UINT64_MAX;
     uint64_t awaited_retrace_ = UINT64_MAX;
+    bool changed_ = true;
     struct Shown {
         uint64_t version = 0;
         uint16_t mode = kTextMode;

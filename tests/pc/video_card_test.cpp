@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "pc/dpmi.h"
 #include "pc/host/script.h"
@@ -148,6 +149,34 @@ TEST_F(VideoCardTest, DisplayStartOfPageOneIsLine512) {
     EXPECT_EQ(picture.pixels[0], 0xFFFFFFu);
     EXPECT_EQ(picture.pixels[1], 0u);
     EXPECT_EQ(int10(0x4F07, 0, 640, 0).ax(), 0x014F);  // a pixel beyond the line
+}
+
+TEST_F(VideoCardTest, ThePictureVersionFollowsEveryWriterOfWhatIsShown) {
+    int10(0x4F02, 0x101);
+    auto& card = pc::video_card();
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"a pixel through the window", [] { *pc::lin(0xA0010) = 9; }, true},
+        {"the same value again", [] { *pc::lin(0xA0010) = 9; }, false},
+        {"a DAC entry", [] { pc::outp(pc::kDacWriteIndexPort, 9), pc::outp(pc::kDacDataPort, 1); }, true},
+        {"page 1 shown", [this] { int10(0x4F07, 0, 0, 512); }, true},
+        {"page 0 shown", [this] { int10(0x4F07, 0, 0, 0); }, true},
+        {"the window moved to page 1, drawn there", [this] { int10(0x4F05, 0, 0, 5), *pc::lin(0xA0000) = 3; }, false},
+        {"the mode set again", [this] { int10(0x4F02, 0x8101); }, true},  // the default palette again
+    };
+    uint64_t version = card.picture_version();
+    for (const auto& c : cases) {
+        c.write();
+        uint64_t now = card.picture_version();
+        EXPECT_EQ(now != version, c.changes) << c.what;
+        EXPECT_EQ(card.picture_version(), now) << c.what;
+        version = now;
+    }
 }
 
 TEST_F(VideoCardTest, TheDacAutoIncrementsAndWrapsAt256) {
