@@ -4,7 +4,9 @@
 //   kd_companion_demo <folder>
 #include <lame/lame.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
@@ -87,6 +89,52 @@ std::vector<uint8_t> readme_pdf() {
     return text(pdf);
 }
 
+// A creature of our own: a round body on two legs that step, in four frames.
+// Each row ends with the skip that covers the rest of the row, as the
+// creature files the viewer shows end them.
+std::vector<uint8_t> demo_creature(int hue) {
+    const int w = 48, h = 56, frames = 4;
+    std::vector<uint8_t> out;
+    testdata::put32(out, w);
+    testdata::put32(out, h);
+    testdata::put32(out, frames);
+    std::vector<uint8_t> rows;
+    for (int f = 0; f < frames; ++f) {
+        testdata::put32(out, static_cast<uint32_t>(4 * frames + rows.size()));
+        const int step = (f % 2 ? 1 : -1) * (f < 2 ? 4 : 2);
+        for (int y = 0; y < h; ++y) {
+            std::vector<int> pixels(w, -1);
+            for (int x = 0; x < w; ++x) {
+                const int dx = x - w / 2, dy = y - 20;
+                if (dx * dx + dy * dy < 18 * 18) {
+                    int light = 15 - (dx + dy + 36) / 6;
+                    pixels[x] = 16 * hue + std::clamp(light, 2, 15);
+                } else if (y >= 36 && (std::abs(x - (w / 2 - 8 + step)) < 3 || std::abs(x - (w / 2 + 8 - step)) < 3)) {
+                    pixels[x] = 16 * hue + 4;
+                }
+            }
+            if (y >= 14 && y < 18) {
+                for (int x : {w / 2 - 7, w / 2 - 6, w / 2 + 6, w / 2 + 7}) pixels[x] = 16 * 5 + 15;  // eyes
+            }
+            auto row = testdata::lif_row(pixels.data(), w);
+            row[0] = static_cast<uint8_t>(row[0] + 2);
+            row.insert(row.end(), {0, 0});
+            rows.insert(rows.end(), row.begin(), row.end());
+        }
+    }
+    out.insert(out.end(), rows.begin(), rows.end());
+    return out;
+}
+
+bool has_creatures(const fs::path& mons) {
+    std::error_code ec;
+    for (fs::directory_iterator it(mons, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string ext = it->path().extension().string();
+        if (ext == ".LIF" || ext == ".lif") return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +151,11 @@ int main(int argc, char** argv) {
         testdata::write_file(root / "MP3" / "start.wav", testdata::wave_file(testdata::demo_click(rate), rate));
         for (const char* folder : {"MONS", "BITMAPS/ENEM", "BITMAPS/NOVA", "BITMAPS/STASIS", "BITMAPS/SHIPS"})
             fs::create_directories(root / folder);
+
+        // Creatures of our own while the demo game has none.
+        if (!has_creatures(root / "MONS"))
+            for (int n = 1; n <= 3; ++n)
+                testdata::write_file(root / "MONS" / ("CREATUR" + std::to_string(n) + ".LIF"), demo_creature(n * 3));
 
         for (const char* screen : {"COMBASCR", "GNAV", "LNAV", "OPTIONSC", "PODSCRN", "SCANSCR"})
             write_missing(root, std::string("PACS/") + screen + ".PAC", blank_screen());

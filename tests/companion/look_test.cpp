@@ -4,13 +4,17 @@
 
 #include <QTest>
 
+#include "info_forms.h"
 #include "installer.h"
+#include "lif_viewer.h"
 #include "klv_map_viewer.h"
 #include "main_menu.h"
 #include "patch/message_recorder.h"
 #include "scratch.h"
 #include "sound_fixture.h"
+#include "testdata/bytes.h"
 #include "testdata/demo_maps.h"
+#include "testdata/images.h"
 #include "vcl/paths.h"
 
 using namespace companion;
@@ -82,5 +86,50 @@ TEST(Look, MapViewer) {
         if (v.white) QTest::mouseClick(viewer.ToolButton5, Qt::LeftButton);
         save(&viewer, v.name);
     }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(Look, SpriteViewerAndInformationForms) {
+    Scratch dir;
+    MessageRecorder boxes;
+    // A creature of two frames: a disc of brightening colours that grows.
+    const int w = 40, h = 40;
+    std::vector<uint8_t> lif;
+    testdata::put32(lif, w);
+    testdata::put32(lif, h);
+    testdata::put32(lif, 2);
+    std::vector<uint8_t> rows;
+    for (int f = 0; f < 2; ++f) {
+        testdata::put32(lif, static_cast<uint32_t>(8 + rows.size()));
+        for (int y = 0; y < h; ++y) {
+            std::vector<int> pixels(w, -1);
+            for (int x = 0; x < w; ++x) {
+                int dx = x - 20, dy = y - 20, r = 12 + 6 * f;
+                if (dx * dx + dy * dy < r * r) pixels[x] = 16 * (3 + f * 5) + std::clamp(15 - (dx * dx + dy * dy) / 24, 1, 15);
+            }
+            auto row = testdata::lif_row(pixels.data(), w);
+            row[0] = static_cast<uint8_t>(row[0] + 2);
+            row.insert(row.end(), {0, 0});
+            rows.insert(rows.end(), row.begin(), row.end());
+        }
+    }
+    lif.insert(lif.end(), rows.begin(), rows.end());
+    dir.write("MONS/LOOK.LIF", lif);
+    LifFileName = dir / "MONS/LOOK.LIF";
+    TLifForm1 viewer(nullptr);
+    viewer.show();
+    QTest::qWait(20);
+    save(&viewer, "sprite-frame1");
+    QTest::mouseClick(viewer.ToolButton8, Qt::LeftButton);
+    save(&viewer, "sprite-frame2");
+    TForm3 notes(nullptr);
+    notes.show();
+    save(&notes, "notes");
+    TForm5 credits(nullptr);
+    credits.show();
+    save(&credits, "credits");
+    TAboutKDInfoForm about(nullptr);
+    about.show();
+    save(&about, "about");
     EXPECT_TRUE(boxes.boxes.empty());
 }

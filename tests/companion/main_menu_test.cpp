@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <memory>
 
-#include "companion_standins.h"
 #include "main_menu.h"
 #include "patch/message_recorder.h"
 #include "scratch.h"
@@ -119,7 +118,7 @@ TEST_F(MainMenu, ClosingAFormRestartsTheMusicFromItsBeginning) {
     EXPECT_GE(before, 300);
     close_next_modal();
     QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
-    EXPECT_EQ(opened_title, QString::fromUtf8("Создатели"));
+    EXPECT_EQ(opened_title, QString::fromUtf8("ОБ АВТОРАХ ИГРЫ"));
     EXPECT_LT(form->MediaPlayer1->Position(), 200);
     EXPECT_TRUE(form->MediaPlayer1->Playing());
 }
@@ -132,9 +131,9 @@ TEST_F(MainMenu, ButtonsPlayTheClickAndOpenTheirForms) {
         vcl::TBitBtn* button;
         const char* title;
         bool music_stops;
-    } cases[] = {{form->BitBtn2, "Технические заметки", false},
+    } cases[] = {{form->BitBtn2, "ТЕХНИЧЕСКАЯ ИНФОРМАЦИЯ", false},
                  {form->BitBtn3, "Энциклопедия", true},
-                 {form->BitBtn4, "Создатели", false}};
+                 {form->BitBtn4, "ОБ АВТОРАХ ИГРЫ", false}};
     for (const Case& c : cases) {
         bool music_playing_while_open = false;
         QTimer::singleShot(20, form.get(), [&] { music_playing_while_open = form->MediaPlayer1->Playing(); });

@@ -1,5 +1,5 @@
-// Stand-ins for the forms of the companion that are not built yet: each shows
-// its caption only. A form that is built deletes its stand-in here.
+// Stand-in for the encyclopedia until it is built: a list of the level maps
+// and creature sprites beside the program, each opened in its viewer.
 #pragma once
 
 #include <QListWidget>
@@ -8,31 +8,11 @@
 
 namespace companion {
 
-// Technical notes.
-class TForm3 : public vcl::TModalForm {
-public:
-    explicit TForm3(QWidget* owner);
-};
-
-// Encyclopedia: until it is built, a list of the level maps beside the
-// program, each opened in the map viewer.
 class TForm4 : public vcl::TModalForm {
 public:
     explicit TForm4(QWidget* owner);
-    QListWidget* MapList;
-    void OpenSelectedMap();
-};
-
-// Credits.
-class TForm5 : public vcl::TModalForm {
-public:
-    explicit TForm5(QWidget* owner);
-};
-
-// The about box, created once at program start.
-class TAboutKDInfoForm : public vcl::TModalForm {
-public:
-    explicit TAboutKDInfoForm(QWidget* owner);
+    QListWidget* FileList;
+    void OpenSelected();
 };
 
 }  // namespace companion

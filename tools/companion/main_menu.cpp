@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "companion_standins.h"
+#include "info_forms.h"
 #include "installer.h"
 #include "pictures.h"
 #include "vcl/files.h"

@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRadialGradient>
 #include <cstring>
 
@@ -131,6 +132,24 @@ QPixmap ToolPicture(const char* name) {
             p.drawLine(k, 3, k, 21);
             p.drawLine(3, k, 21, k);
         }
+    } else if (!std::strcmp(name, "first") || !std::strcmp(name, "last") || !std::strcmp(name, "previous") ||
+               !std::strcmp(name, "next") || !std::strcmp(name, "start")) {
+        // Triangles pointing left or right, with a bar at the end for first and last.
+        const bool left = !std::strcmp(name, "first") || !std::strcmp(name, "previous");
+        p.setBrush(!std::strcmp(name, "start") ? QColor(0, 150, 0) : QColor(30, 30, 30));
+        p.setPen(Qt::NoPen);
+        QPolygonF arrow;
+        if (left)
+            arrow << QPointF(18, 4) << QPointF(18, 20) << QPointF(7, 12);
+        else
+            arrow << QPointF(6, 4) << QPointF(6, 20) << QPointF(17, 12);
+        p.drawPolygon(arrow);
+        if (!std::strcmp(name, "first")) p.drawRect(4, 4, 3, 16);
+        if (!std::strcmp(name, "last")) p.drawRect(17, 4, 3, 16);
+    } else if (!std::strcmp(name, "stop")) {
+        p.setBrush(QColor(180, 20, 20));
+        p.setPen(Qt::NoPen);
+        p.drawRect(5, 5, 14, 14);
     } else if (!std::strcmp(name, "save")) {
         p.setBrush(QColor(60, 90, 160));
         p.drawRect(3, 3, 18, 18);

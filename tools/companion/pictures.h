@@ -14,7 +14,8 @@ QPixmap MenuGlyph(const QString& label);
 // The installer's picture, 120 x 258.
 QPixmap InstallerPicture();
 // Tool-bar images of the map viewer, 24 x 24: "zoom_in", "zoom_out", "one",
-// "background", "grid", "save".
+// "background", "grid", "save"; of the sprite viewer: "first", "previous",
+// "next", "last", "stop", "start".
 QPixmap ToolPicture(const char* name);
 
 }  // namespace companion
