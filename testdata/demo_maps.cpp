@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 
 #include "level.h"
 #include "texture.h"
@@ -135,18 +136,33 @@ const ShipMap kShipMaps[] = {
     {"DARK\\DARK_3", 0, Pad::next_deck}, {"DARK\\DARK_4", 0, Pad::home},
 };
 
+constexpr int kShowcaseSectors = 15;
+enum GridEdge { kEdgeLeft, kEdgeDown, kEdgeRight, kEdgeUp };
+
+// The edge of grid cell (column, row) on one of its four sides.
+LevelEdge& grid_edge(LevelDesc& level, const GridLevel& grid, int column, int row, GridEdge edge) {
+    auto [x, y] = grid_cell_centre(grid, column, row);
+    for (LevelSegmentDesc& seg : level.segments) {
+        auto corner = level.points[seg.corners[0]];
+        if (corner.first + grid.cell / 2 == x && corner.second + grid.cell / 2 == y) return seg.edges[size_t(edge)];
+    }
+    throw std::invalid_argument("no such grid cell");
+}
+
 }  // namespace
 
 // The start map shows every case the view draws: a hall, a window into a
 // bright room with a scrolling ceiling, two-storey cells under a slab, a
 // closed door with a room behind it, a half-open door, two steps up and a
-// teleport pad room.
+// teleport pad room; and what the level's channels and script move: a room
+// whose light flickers, a lift, a switch that opens a far door and a room
+// that lights up the first time it is entered.
 std::vector<uint8_t> showcase_level() {
     GridLevel grid;
     grid.rows = {"............", ".1111116777.", ".1111...777.", ".1111.......", ".8881.......",
-                 ".1111345000.", ".2..........", ".1..........", "............"};
+                 ".1111345000.", ".2.aa.......", ".1.aabcdd...", "...e........"};
     grid.wall_texture = 2;
-    std::vector<LevelSectorDesc> sectors(10);
+    std::vector<LevelSectorDesc> sectors(kShowcaseSectors);
     auto set = [&](int i, int16_t ceiling, int16_t floor, uint8_t light, uint8_t ceiling_tex, uint8_t floor_tex,
                    uint16_t type = 0) {
         sectors[i].ceiling = ceiling;
@@ -168,11 +184,20 @@ std::vector<uint8_t> showcase_level() {
     set(8, 96, 64, 180, 6, 11);        // slab: underside 96, top 64
     sectors[8].linked = 9;
     set(9, -64, 192, 180, 3, 1);       // the two storeys around the slab
+    set(10, -64, 192, 150, 3, 1);      // a room whose light flickers
+    sectors[10].flags = 0x40;
+    sectors[10].light_channel = {1, 0, 40, 0, 230, 0, 2};  // random 40..230 every third frame
+    set(11, -64, 192, 200, 3, 5);      // a lift going up and down for ever
+    sectors[11].flags = 0x40;
+    sectors[11].floor_channel = {5, 0, 192, 112, 0, 40, 4, 0};
+    set(12, 192, 192, 200, 3, 1, 4);   // a far door the switch opens: its walls slide
+    set(13, -64, 192, 60, 3, 1);       // the room beyond, dark until entered
+    set(14, 192, 192, 200, 3, 1);      // the closed cell behind the switch
     LevelDesc level = grid_level(grid, sectors);
 
     // Wall textures by the sector of the segment that carries the side.
-    const uint8_t kMain[10] = {4, 2, 9, 9, 10, 10, 7, 6, 11, 2};
-    const uint8_t kUpper[10] = {4, 2, 9, 9, 10, 10, 8, 6, 11, 2};
+    const uint8_t kMain[kShowcaseSectors] = {4, 2, 9, 9, 10, 10, 7, 6, 11, 2, 2, 10, 9, 2, 12};
+    const uint8_t kUpper[kShowcaseSectors] = {4, 2, 9, 9, 10, 10, 8, 6, 11, 2, 2, 10, 9, 2, 12};
     for (const LevelSegmentDesc& seg : level.segments)
         for (const LevelEdge& edge : seg.edges) {
             LevelSideDesc& side = level.sides[static_cast<size_t>(edge.side)];
@@ -182,6 +207,17 @@ std::vector<uint8_t> showcase_level() {
             if (seg.sector == 6) side.scale_flags = 3;           // a quarter on the sill
         }
     for (LevelSegmentDesc& seg : level.segments) seg.two_storey = seg.sector == 8;
+
+    // The switch: the wall at the end of the flickering room is a portal into
+    // the closed cell behind it, drawn solid; stepping through it (the use key)
+    // flips its picture and opens the far door, once. Entering the room beyond
+    // the far door lights it and heals, once.
+    LevelEdge& switch_face = grid_edge(level, grid, 3, 7, kEdgeDown);
+    switch_face.draw_solid = true;
+    const auto switch_index = size_t(switch_face.side);
+    level.sides[switch_index].main_texture = 12;
+    level.sides[size_t(grid_edge(level, grid, 3, 8, kEdgeUp).side)].event = 0x40 | 0;
+    level.sides[size_t(grid_edge(level, grid, 7, 7, kEdgeLeft).side)].event = 0x40 | 1;
 
     auto [sx, sy] = grid_cell_centre(grid, 2, 2);
     level.start_x = sx;
@@ -203,6 +239,16 @@ std::vector<uint8_t> showcase_level() {
     }
     add_key_and_energy(level, sx, sy, 48, 192, 0x80);
     put_bounds_first(level);
+
+    // The switch's key names its points as they are numbered at last.
+    const LevelSideDesc& switch_side = level.sides[switch_index];
+    level.actions = {
+        level_action(12, {d32(side_key(switch_side.a, switch_side.b)), d32(69), d32(0)}),
+        level_action(0, {w16(12), w16(192), w16(64), b8(0), b8(0), b8(6), b8(1), b8(4), b8(0)}),
+        level_action(10, {w16(13), b8(230)}),
+        level_action(17, {}),
+    };
+    level.events = {{0, 1}, {2, 3}};
     return level_file(level);
 }
 

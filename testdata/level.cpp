@@ -194,6 +194,14 @@ std::vector<uint8_t> level_file(const LevelDesc& level, LevelLayout* layout_out)
     return out;
 }
 
+LevelActionDesc level_action(uint16_t opcode, std::initializer_list<ActionOperand> operands) {
+    LevelActionDesc action;
+    action.opcode = opcode;
+    for (const ActionOperand& op : operands)
+        for (uint8_t i = 0; i < op.bytes; ++i) action.operands.push_back(static_cast<uint8_t>(op.value >> (8 * i)));
+    return action;
+}
+
 std::pair<int16_t, int16_t> grid_cell_centre(const GridLevel& grid, int column, int row) {
     return {static_cast<int16_t>(grid.origin_x + column * grid.cell + grid.cell / 2),
             static_cast<int16_t>(grid.origin_y + row * grid.cell + grid.cell / 2)};
@@ -206,9 +214,10 @@ LevelDesc grid_level(const GridLevel& grid, std::vector<LevelSectorDesc> sectors
     auto cell_sector = [&](int c, int r) -> int {
         if (r < 0 || r >= rows || c < 0 || c >= static_cast<int>(grid.rows[r].size())) return -1;
         char ch = grid.rows[r][c];
-        if (ch < '0' || ch > '9') return -1;
-        if (ch - '0' >= static_cast<int>(level.sectors.size())) throw std::invalid_argument("grid names a missing sector");
-        return ch - '0';
+        int sector = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'z' ? 10 + ch - 'a' : -1;
+        if (sector < 0) return -1;
+        if (sector >= static_cast<int>(level.sectors.size())) throw std::invalid_argument("grid names a missing sector");
+        return sector;
     };
     std::map<std::pair<int, int>, int> segment_of;
     for (int r = 0; r < rows; ++r)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,18 @@ struct LevelActionDesc {
     std::vector<uint8_t> operands;
 };
 
+// Operands of a level action, packed little-endian in the order given.
+struct ActionOperand {
+    uint32_t value;
+    uint8_t bytes;
+};
+inline ActionOperand b8(uint32_t v) { return {v, 1}; }
+inline ActionOperand w16(uint32_t v) { return {v, 2}; }
+inline ActionOperand d32(uint32_t v) { return {v, 4}; }
+LevelActionDesc level_action(uint16_t opcode, std::initializer_list<ActionOperand> operands);
+// The key of the sides between two points: a side's first 32 bits.
+inline uint32_t side_key(uint16_t a, uint16_t b) { return uint32_t(a) | uint32_t(b) << 16; }
+
 struct LevelDesc {
     std::vector<std::pair<int16_t, int16_t>> points;
     std::vector<LevelSideDesc> sides;
@@ -111,7 +124,8 @@ struct LevelLayout {
 std::vector<uint8_t> level_file(const LevelDesc& level, LevelLayout* layout = nullptr);
 
 // A level of square rooms on a grid: each character of `rows` is a cell of
-// `cell` units; '.' is solid rock, a digit d a floor cell of sector d. Cells
+// `cell` units; '.' is solid rock, a digit d a floor cell of sector d, a
+// letter from 'a' up one of sector 10 up. Cells
 // side by side are joined by portals; every other edge is a wall.
 // Row 0 lies at the smallest y. The sectors are given by the caller.
 struct GridLevel {

@@ -27,31 +27,14 @@ int sound_startup() {
 void music_start(int) {}
 void music_stop() {}
 void music_service() {}
+void play_sound(int) {}
+void play_sound_at(int, int32_t, int32_t) {}
 
 int32_t max_turn_rate = 364;
 int32_t max_walk_speed = 80;
 void player_controls() {}
 
-int32_t move_blocked = 0;
-int32_t pending_move[2];
-void run_level_event(uint8_t) {}
-
-void play_sound(int) {}
-
-void start_door_cycle(LevelSector& s) {
-    s.ceiling_start = s.floor_height;
-    s.ceiling_target = static_cast<int16_t>(s.floor_height - 128);
-    s.ceiling_step = 25;
-    s.ceiling_delay = 0;
-    s.ceiling_delay_reload = 25;
-    s.ceiling_mode = 5;
-    s.ceiling_repeats = 1;
-    s.ceiling_phase = 0;
-    s.flags |= 0x40;
-}
-
 int32_t saved_row_width = 640;
-void animate_sectors() {}
 
 void move_monsters() {}
 void run_intruders() {}
@@ -90,6 +73,11 @@ void load_device_slots(uint32_t) {}
 void fade_view_out() {}
 void fade_view_in() {}
 void compute_automap_bounds() {}
+namespace {
+void terminal_standin() {}
+}  // namespace
+void (*const TERMINAL_SCREENS[6])() = {terminal_standin, terminal_standin, terminal_standin,
+                                       terminal_standin, terminal_standin, terminal_standin};
 int32_t chosen_time_factor = 1;
 
 void new_campaign() {}

@@ -19,29 +19,16 @@ int sound_startup();
 void music_start(int music);
 void music_stop();
 void music_service();
+void play_sound(int n);
+void play_sound_at(int n, int32_t x, int32_t y);
 
 // Player controls and movement
 extern int32_t max_turn_rate;
 extern int32_t max_walk_speed;
 void player_controls();
 
-// Level scripts: the move-stopped flag (-1 stops the sub-steps of a move and
-// the use probe), the pending move of actions 14 and 30, and the events that
-// crossing a portal fires.
-extern int32_t move_blocked;
-extern int32_t pending_move[2];
-void run_level_event(uint8_t event);
-
-// Sounds of the current bank, heard without a position.
-void play_sound(int sound);
-
-// View records, sector animation
-struct LevelSector;
-// Loads the door cycle into the sector's ceiling channel: up 128 units from
-// the floor, a wait, down again, stop.
-void start_door_cycle(LevelSector& sector);
+// View records
 extern int32_t saved_row_width;
-void animate_sectors();
 
 // Monsters, intruders, pickups
 void move_monsters();
@@ -65,6 +52,8 @@ void load_device_slots(uint32_t object);  // 0: the hero's ship
 void fade_view_out();
 void fade_view_in();
 void compute_automap_bounds();
+// The terminal screens that script action 29 opens, by number.
+extern void (*const TERMINAL_SCREENS[6])();
 extern int32_t chosen_time_factor;
 
 // Campaign, course plotting, cinematics, menu

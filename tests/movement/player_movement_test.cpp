@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "movement_fixture.h"
-#include "world/game_standins.h"
+#include "world/interior/level_scripts.h"
 
 namespace drune_test {
 namespace {

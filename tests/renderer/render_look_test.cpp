@@ -5,6 +5,9 @@
 
 #include "renderer_fixture.h"
 #include "testdata/demo_maps.h"
+#include "world/interior/level_loading.h"
+#include "world/interior/level_scripts.h"
+#include "world/interior/sector_animation.h"
 
 namespace drune_test {
 namespace {
@@ -64,6 +67,38 @@ TEST_F(LookTest, ViewsOfTheStartMapLeaveNoPixelUndrawn) {
     for (const View& v : views) {
         int undrawn = draw_view(v.name, v.col, v.row, v.level, v.heading, v.dx, v.dy);
         EXPECT_EQ(undrawn, 0) << "undrawn in " << v.name;
+    }
+}
+
+// The flickering light, the switch opening the far door and a bumped door,
+// frame by frame.
+TEST_F(LookTest, TheStartMapsChannelsAndScriptMove) {
+    auto sector = [](uint32_t i) -> LevelSector& { return *pc::at<LevelSector>(level_sector(i)); };
+    auto frames = [](int n) {
+        for (int i = 0; i < n; ++i) animate_sectors();
+    };
+    std::vector<int> lights;
+    for (const char* name : {"flicker-1", "flicker-2", "flicker-3"}) {
+        EXPECT_EQ(draw_view(name, 4, 6, 132, 0, 0, -40), 0) << name;
+        lights.push_back(sector(10).light);
+        frames(3);
+    }
+    EXPECT_TRUE(lights[0] != lights[1] || lights[1] != lights[2]);
+
+    // The lift stands still at the bottom, out of the way of the far door.
+    sector(11).flags = 0;
+    sector(11).floor_height = 192;
+    run_level_event(0);  // what the switch fires
+    for (auto [name, more, ceiling] : {std::tuple{"far-door-0", 0, 192}, {"far-door-16", 16, 128}, {"far-door-open", 24, 64}}) {
+        frames(more);
+        EXPECT_EQ(sector(12).ceiling_height, ceiling) << name;
+        EXPECT_EQ(draw_view(name, 4, 7, 132, 4096, 0, 0), 0) << name;
+    }
+    start_door_cycle(sector(2));
+    for (auto [name, ceiling] : {std::pair{"bumped-door-3", 117}, {"bumped-door-6", 64}}) {
+        frames(3);
+        EXPECT_EQ(sector(2).ceiling_height, ceiling) << name;
+        EXPECT_EQ(draw_view(name, 1, 5, 132, 0, 0, 0), 0) << name;
     }
 }
 

@@ -37,7 +37,7 @@ testdata::LevelDesc small_level() {
     level.monsters.push_back(m);
     level.events = {{0}};
     level.sides[2].event = 0x40;  // the portal from room 0 into room 1 fires event 0 once
-    level.actions = {{5, {1, 2, 3}}};
+    level.actions = {testdata::level_action(5, {testdata::w16(1), testdata::d32(0x0302), testdata::d32(0)})};
     return level;
 }
 

@@ -1,5 +1,6 @@
 #include "world/campaign/game_main.h"
 
+#include <climits>
 #include <cstdlib>
 
 #include "world/game_standins.h"
@@ -21,6 +22,7 @@
 #include "world/interior/player_movement.h"
 #include "world/interior/segment_map.h"
 #include "world/interior/render_visibility.h"
+#include "world/interior/sector_animation.h"
 #include "world/interior/view_mode.h"
 
 uint32_t view_frame_counter = 0;
@@ -395,6 +397,9 @@ void level_setup() {
     build_ability_list();
     create_monster_swap();
 }
+
+// No pose has this heading: the next frame's change test finds a move.
+void force_view_redraw() { last_view_pose.heading = INT32_MIN; }
 
 void level_enter() { jump(Entry::LevelEnter); }
 void level_run() { jump(Entry::LevelRun); }

@@ -31,6 +31,8 @@ struct ViewPose {
 extern uint32_t view_frame_counter;
 extern ViewPose last_view_pose;
 extern int32_t view_moved;
+// Makes the next frame count as one in which the camera moved.
+void force_view_redraw();
 
 void level_setup();
 // Entries of the game flow. Each leaves the caller's stack behind (as the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "pc/machine.h"
@@ -14,6 +15,14 @@ T read_le(const uint8_t* p) {
     std::memcpy(&v, p, sizeof v);
     return v;
 }
+
+// Operand bytes behind the opcode of each level action.
+constexpr uint8_t kOperandBytes[MAX_ACTION_OPCODE + 1] = {12, 12, 10, 8, 8, 10, 4, 4, 4, 4, 3, 4, 12, 6, 4, 2,
+                                                         0,  0,  2,  0, 6, 4,  4, 4, 4, 0, 0, 0, 4,  2, 4};
+constexpr uint16_t kLastSectorAction = 11;  // opcodes 0..11 name a sector first
+constexpr uint16_t kSetSideEvent = 20;
+constexpr uint16_t kCheckKey = 28;
+constexpr uint16_t kOpenTerminal = 29;
 
 struct Span {
     uint64_t start;
@@ -80,11 +89,24 @@ private:
         return LEVEL_OK;
     }
 
+    // Every operand inside the file, and every number an action uses inside
+    // what the level (or the game) has: scripts run without further tests.
     LevelCheck actions() {
         for (uint32_t a = 0; a < h_.action_count; ++a) {
             uint32_t at = entry(h_.action_table, a);
             if (!inside(at, 2) || word(at) > MAX_ACTION_OPCODE) return LEVEL_BAD_ACTION;
-            add(at, 2, false);
+            uint16_t opcode = word(at);
+            uint32_t length = 2u + kOperandBytes[opcode];
+            if (!inside(at, length)) return LEVEL_BAD_ACTION;
+            uint64_t op = at + 2ull;
+            if (opcode <= kLastSectorAction && word(op) >= h_.sector_count) return LEVEL_BAD_ACTION;
+            if (opcode == kCheckKey && word(op) >= KEY_COLOURS) return LEVEL_BAD_ACTION;
+            if (opcode == kOpenTerminal && word(op) >= TERMINAL_COUNT) return LEVEL_BAD_ACTION;
+            if (opcode == kSetSideEvent) {
+                uint8_t event = image_[op + 4];
+                if (!(event & 0x80) && (event & 63) >= h_.event_count) return LEVEL_BAD_ACTION;
+            }
+            add(at, length, false);
         }
         return LEVEL_OK;
     }
@@ -122,7 +144,36 @@ private:
             }
             add(list, p + 2 - list, false);
         }
-        return LEVEL_OK;
+        return child_lists_loop() ? LEVEL_BAD_SECTOR : LEVEL_OK;
+    }
+
+    // The script's tree actions walk the child lists depth first: a list
+    // that leads back to a sector on the way would never end.
+    bool child_lists_loop() const {
+        enum : uint8_t { kNew, kOnPath, kDone };
+        std::vector<uint8_t> state(h_.sector_count, kNew);
+        std::vector<std::pair<uint32_t, uint64_t>> path;  // sector, next child entry
+        for (uint32_t root = 0; root < h_.sector_count; ++root) {
+            if (state[root] != kNew) continue;
+            state[root] = kOnPath;
+            path.push_back({root, entry(h_.sector_table, root) + uint64_t(SECTOR_CHILDREN)});
+            while (!path.empty()) {
+                auto& [sector, next] = path.back();
+                auto child = static_cast<int16_t>(word(next));
+                if (child < 0) {
+                    state[sector] = kDone;
+                    path.pop_back();
+                    continue;
+                }
+                next += 2;
+                if (state[uint32_t(child)] == kOnPath) return true;
+                if (state[uint32_t(child)] == kNew) {
+                    state[uint32_t(child)] = kOnPath;
+                    path.push_back({uint32_t(child), entry(h_.sector_table, uint32_t(child)) + uint64_t(SECTOR_CHILDREN)});
+                }
+            }
+        }
+        return false;
     }
 
     LevelCheck sides() {

@@ -15,6 +15,8 @@ inline constexpr uint32_t MAX_LEVEL_MONSTERS = 256;
 inline constexpr uint32_t MAX_LEVEL_EVENTS = 64;
 inline constexpr uint32_t MAX_LEVEL_ACTIONS = 128;
 inline constexpr uint32_t MAX_ACTION_OPCODE = 30;
+inline constexpr uint16_t TERMINAL_COUNT = 6;  // the operand of action 29
+inline constexpr uint16_t KEY_COLOURS = 8;     // the operand of action 28
 inline constexpr int32_t MONSTER_FREE = 0x8000;
 inline constexpr uint8_t TEXTURE_NONE = 70;
 

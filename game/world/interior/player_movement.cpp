@@ -9,7 +9,9 @@
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
+#include "world/interior/level_scripts.h"
 #include "world/interior/render_level.h"
+#include "world/interior/sector_animation.h"
 #include "world/interior/segment_map.h"
 
 using namespace render_level;
@@ -419,11 +421,7 @@ bool resolve_move() {
     std::copy(crossings, crossings + count, passed);
     for (int32_t i = 0; i < count; ++i) {
         if (passed[i].side == EDGE_NO_SIDE) continue;
-        LevelSide& s = side(passed[i].side & 0x7FFF);
-        if (s.event & 0x80) continue;
-        if (s.event & 0x40) s.event |= 0x80;  // a once-event disables itself before it runs
-        flow_countdown = FLOW_SOON_FRAMES;
-        run_level_event(s.event);
+        if (fire_side_event(passed[i].side & 0x7FFF)) flow_countdown = FLOW_SOON_FRAMES;
     }
     return true;
 }
