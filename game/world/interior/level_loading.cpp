@@ -8,6 +8,7 @@
 #include "pc/machine.h"
 #include "pc/clib.h"
 #include "platform/file_io.h"
+#include "platform/text.h"
 #include "platform/memory_pool.h"
 #include "platform/startup.h"
 #include "platform/texture_set.h"
@@ -271,6 +272,7 @@ void init_level_state() {
     // The start map comes into the buffer without the loaders' check: every
     // level is checked here, against the buffer's bounds, before it is used.
     if (check_level_image(pc::lin(buffer_address(), LEVEL_BUFFER_SIZE), LEVEL_BUFFER_SIZE) != LEVEL_OK) exit_to_dos();
+    clear_status_message();
     GameState& g = game_state();
     g.link_free_list = -1;
     g.link_high_water = 0;

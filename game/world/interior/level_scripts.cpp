@@ -146,24 +146,21 @@ void action_set_light_channel(uint32_t operands) {
     std::memcpy(pc::lin(record + offsetof(LevelSector, light_mode), 8), pc::lin(operands + 2, 8), 8);
 }
 
-void action_set_ceiling_texture(uint32_t operands) {
+// A flat's texture word, then the four bytes of its offsets and steps.
+void flat_texture_action(uint32_t operands, uint32_t texture_field, uint32_t offsets_field) {
     Operands op(operands);
     uint32_t record;
-    LevelSector* s = sector_operand(op, &record);
-    if (!s) return;
-    s->ceiling_texture = op.w16();
-    uint32_t d = op.d32();
-    std::memcpy(pc::lin(record + offsetof(LevelSector, ceiling_u), 4), &d, 4);
+    if (!sector_operand(op, &record)) return;
+    std::memcpy(pc::lin(record + texture_field, 2), pc::lin(operands + 2, 2), 2);
+    std::memcpy(pc::lin(record + offsets_field, 4), pc::lin(operands + 4, 4), 4);
+}
+
+void action_set_ceiling_texture(uint32_t operands) {
+    flat_texture_action(operands, offsetof(LevelSector, ceiling_texture), offsetof(LevelSector, ceiling_u));
 }
 
 void action_set_floor_texture(uint32_t operands) {
-    Operands op(operands);
-    uint32_t record;
-    LevelSector* s = sector_operand(op, &record);
-    if (!s) return;
-    s->floor_texture = op.w16();
-    uint32_t d = op.d32();
-    std::memcpy(pc::lin(record + offsetof(LevelSector, floor_u), 4), &d, 4);
+    flat_texture_action(operands, offsetof(LevelSector, floor_texture), offsetof(LevelSector, floor_u));
 }
 
 void action_set_sector_side_textures(uint32_t operands) {
