@@ -136,7 +136,7 @@ const ShipMap kShipMaps[] = {
     {"DARK\\DARK_3", 0, Pad::next_deck}, {"DARK\\DARK_4", 0, Pad::home},
 };
 
-constexpr int kShowcaseSectors = 15;
+constexpr int kShowcaseSectors = 26;
 enum GridEdge { kEdgeLeft, kEdgeDown, kEdgeRight, kEdgeUp };
 
 // The edge of grid cell (column, row) on one of its four sides.
@@ -156,11 +156,13 @@ LevelEdge& grid_edge(LevelDesc& level, const GridLevel& grid, int column, int ro
 // closed door with a room behind it, a half-open door, two steps up and a
 // teleport pad room; and what the level's channels and script move: a room
 // whose light flickers, a lift, a switch that opens a far door and a room
-// that lights up the first time it is entered.
+// that lights up the first time it is entered; south of the pad room a wing
+// to walk through.
 std::vector<uint8_t> showcase_level() {
     GridLevel grid;
     grid.rows = {"............", ".1111116777.", ".1111...777.", ".1111.......", ".8881.......",
-                 ".1111345000.", ".2.aa.......", ".1.aabcdd...", "...e........"};
+                 ".1111345000.", ".2.aa.....f.", ".1.aabcdd.f.", "...e......f.", "....fffffffkfff.",
+                 "....g.h.i.l.j.m.", "....p.....nnnno.", "................"};
     grid.wall_texture = 2;
     std::vector<LevelSectorDesc> sectors(kShowcaseSectors);
     auto set = [&](int i, int16_t ceiling, int16_t floor, uint8_t light, uint8_t ceiling_tex, uint8_t floor_tex,
@@ -193,11 +195,27 @@ std::vector<uint8_t> showcase_level() {
     set(12, 192, 192, 200, 3, 1, 4);   // a far door the switch opens: its walls slide
     set(13, -64, 192, 60, 3, 1);       // the room beyond, dark until entered
     set(14, 192, 192, 200, 3, 1);      // the closed cell behind the switch
+    // The wing south of the pad room, for walking: a corridor with steps of
+    // 30 and 31, rooms 75 and 74 high, a sink, a door, a pit of 100 with a
+    // lift out of it and a switch that opens the door.
+    set(15, 0, 160, 190, 3, 5);              // f: the corridor
+    set(16, 0, 130, 200, 3, 5);              // g: up 30, climbed
+    set(17, 0, 129, 200, 3, 5);              // h: up 31, too high
+    set(18, 85, 160, 170, 3, 5);             // i: 75 high, passed
+    set(19, 86, 160, 170, 3, 5);             // j: 74 high, too low
+    set(20, 0, 185, 150, 3, 13, 3);          // k: a sink in the corridor
+    set(21, 160, 160, 200, 3, 5, 1);         // l: a closed door
+    set(22, 0, 260, 120, 3, 13);             // m: a pit 100 deep
+    set(23, 0, 160, 180, 3, 5);              // n: the room behind the door
+    set(24, -40, 260, 220, 3, 13, 2);        // o: lift up out of the pit
+    set(25, 130, 130, 200, 3, 5);            // p: the switch's closet
     LevelDesc level = grid_level(grid, sectors);
 
     // Wall textures by the sector of the segment that carries the side.
-    const uint8_t kMain[kShowcaseSectors] = {4, 2, 9, 9, 10, 10, 7, 6, 11, 2, 2, 10, 9, 2, 12};
-    const uint8_t kUpper[kShowcaseSectors] = {4, 2, 9, 9, 10, 10, 8, 6, 11, 2, 2, 10, 9, 2, 12};
+    const uint8_t kMain[kShowcaseSectors] = {4, 2, 9, 9, 10, 10, 7, 6, 11, 2, 2, 10, 9,
+                                             2, 12, 2, 10, 10, 7, 7, 13, 9, 12, 2, 12, 14};
+    const uint8_t kUpper[kShowcaseSectors] = {4, 2, 9, 9, 10, 10, 8, 6, 11, 2, 2, 10, 9,
+                                              2, 12, 2, 10, 10, 7, 7, 13, 9, 12, 2, 12, 14};
     for (const LevelSegmentDesc& seg : level.segments)
         for (const LevelEdge& edge : seg.edges) {
             LevelSideDesc& side = level.sides[static_cast<size_t>(edge.side)];
@@ -218,6 +236,12 @@ std::vector<uint8_t> showcase_level() {
     level.sides[switch_index].main_texture = 12;
     level.sides[size_t(grid_edge(level, grid, 3, 8, kEdgeUp).side)].event = 0x40 | 0;
     level.sides[size_t(grid_edge(level, grid, 7, 7, kEdgeLeft).side)].event = 0x40 | 1;
+    // In the wing: the face of step g toward its closet p is drawn as a wall;
+    // Space there reaches the closet, whose face fires event 2: door l rises.
+    // Walking down from the pad room into the corridor fires event 3 once.
+    grid_edge(level, grid, 4, 10, kEdgeDown).draw_solid = true;
+    level.sides[size_t(grid_edge(level, grid, 4, 11, kEdgeUp).side)].event = 2;
+    level.sides[size_t(grid_edge(level, grid, 10, 9, kEdgeUp).side)].event = 0x40 | 3;
 
     auto [sx, sy] = grid_cell_centre(grid, 2, 2);
     level.start_x = sx;
@@ -225,7 +249,7 @@ std::vector<uint8_t> showcase_level() {
     level.start_camera = 192 - 60;
     level.start_heading = 2;  // along +x
 
-    const std::pair<int, int> places[3] = {{4, 1}, {3, 5}, {9, 2}};
+    const std::pair<int, int> places[3] = {{4, 1}, {4, 3}, {9, 2}};  // none in the way to the wing
     for (int i = 0; i < 3; ++i) {
         auto [x, y] = grid_cell_centre(grid, places[i].first, places[i].second);
         LevelMonsterDesc m;
@@ -247,8 +271,10 @@ std::vector<uint8_t> showcase_level() {
         level_action(0, {w16(12), w16(192), w16(64), b8(0), b8(0), b8(6), b8(1), b8(4), b8(0)}),
         level_action(10, {w16(13), b8(230)}),
         level_action(17, {}),
+        level_action(0, {w16(21), w16(160), w16(32), b8(0), b8(0), b8(6), b8(1), b8(8), b8(0)}),  // door l up
+        level_action(10, {w16(15), b8(255)}),                                                  // the corridor lights up
     };
-    level.events = {{0, 1}, {2, 3}};
+    level.events = {{0, 1}, {2, 3}, {4}, {5}};
     return level_file(level);
 }
 

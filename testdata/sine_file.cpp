@@ -30,7 +30,9 @@ std::vector<uint8_t> palette_picture(const Palette& palette) {
     out.reserve(828);
     put_tag(out, "FORM");
     put32be(out, 0);  // filled in below
-    put_tag(out, "ILBM");
+    // The chunky form: the screenshots copy this header over their chunky
+    // body, and so read back in other IFF readers too.
+    put_tag(out, "PBM ");
     put_tag(out, "BMHD");
     put32be(out, 20);
     put16be(out, 2);    // width

@@ -30,9 +30,11 @@ void music_service() {}
 void play_sound(int) {}
 void play_sound_at(int, int32_t, int32_t) {}
 
-int32_t max_turn_rate = 364;
-int32_t max_walk_speed = 80;
-void player_controls() {}
+void cd_volume_up() {}
+void cd_volume_down() {}
+void ability_strip_step(int32_t) {}
+void ability_selector() {}
+void item_found_dialog(int32_t) {}
 
 int32_t saved_row_width = 640;
 

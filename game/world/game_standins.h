@@ -22,10 +22,13 @@ void music_service();
 void play_sound(int n);
 void play_sound_at(int n, int32_t x, int32_t y);
 
-// Player controls and movement
-extern int32_t max_turn_rate;
-extern int32_t max_walk_speed;
-void player_controls();
+// CD audio volume, the ability strip and selector, the item-found dialog of
+// a device room (room type - 16): what the interior's hotkeys and use key call.
+void cd_volume_up();
+void cd_volume_down();
+void ability_strip_step(int32_t step);
+void ability_selector();
+void item_found_dialog(int32_t room);
 
 // View records
 extern int32_t saved_row_width;

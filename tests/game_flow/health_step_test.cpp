@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
-#include "world/game_standins.h"  // max_turn_rate, max_walk_speed
+#include "world/game_standins.h"
+#include "world/interior/player_controls.h"  // max_turn_rate, max_walk_speed
 #include "world/interior/health_step.h"
 
 namespace {

@@ -1,34 +1,40 @@
-// A loaded level with the sine table, for moving the player through it.
+// A loaded level with what the view, the controls and the movement use: the
+// renderer's set-up, the interrupt record and the video card, for moving the
+// player through it.
 #pragma once
 
 #include <cstring>
 
-#include "platform/fixed_point_maths.h"
+#include "pc/clib.h"
+#include "platform/interrupt_record.h"
 #include "platform/startup.h"
+#include "platform/video.h"
+#include "renderer/renderer_fixture.h"
 #include "testdata/level.h"
-#include "testdata/sine_file.h"
 #include "world/campaign/game_state.h"
 #include "world/interior/level_loading.h"
 #include "world/interior/player_movement.h"
+#include "world/game_standins.h"
+#include "world/interior/level_scripts.h"
+#include "world/interior/player_controls.h"
 #include "world/interior/segment_map.h"
-#include "world/world_fixture.h"
 
 namespace drune_test {
 
-class MovementTest : public WorldTest {
+class MovementTest : public RendererTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        std::vector<uint8_t> file = testdata::sine_file();
-        sine_table = pc::program_data(SINE_FILE_SIZE);
-        std::memcpy(pc::lin(sine_table, SINE_FILE_SIZE), file.data(), SINE_FILE_SIZE);
+        RendererTest::SetUp();
+        doubling_table = pc::malloc(262400);
+        lowmem_setup();
+        ASSERT_NE(svga_detect(), 0);
         motion_remainder[0] = motion_remainder[1] = 0;
         placement_mode = 0;
         coast_speed = 0;
-    }
-    void TearDown() override {
-        sine_table = 0;
-        WorldTest::TearDown();
+        move_blocked = 0;
+        walk_speed = max_walk_speed = START_WALK_SPEED;
+        turn_rate = max_turn_rate = START_TURN_RATE;
+        joystick_off = 1;
     }
 
     // Loads the level with the player standing at (x, y) on the floor there.

@@ -26,7 +26,7 @@ TEST(SineFile, TableThenAPalettePictureOf828Bytes) {
     const size_t p = testdata::kPalettePictureOffset;
     EXPECT_EQ(std::memcmp(&file[p], "FORM", 4), 0);
     EXPECT_EQ(be32(file, p + 4), 820u);
-    EXPECT_EQ(std::memcmp(&file[p + 8], "ILBMBMHD", 8), 0);
+    EXPECT_EQ(std::memcmp(&file[p + 8], "PBM BMHD", 8), 0);
     EXPECT_EQ(std::memcmp(&file[p + 40], "CMAP", 4), 0);
     EXPECT_EQ(be32(file, p + 44), 768u);
     auto palette = testdata::game_palette();

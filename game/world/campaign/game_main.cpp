@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "world/game_standins.h"
+#include "world/interior/player_controls.h"
 #include "world/interior/health_step.h"
 #include "pc/dpmi.h"
 #include "pc/pump.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "world/game_standins.h"
+#include "world/interior/player_controls.h"
 #include "platform/interrupt_record.h"
 #include "platform/startup.h"
 #include "platform/text.h"
