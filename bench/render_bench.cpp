@@ -7,13 +7,14 @@
 
 namespace {
 
+// The argument is the view record: 0 640x400, 1 320x200, 2 320x160.
 void BM_InteriorViewStill(benchmark::State& state) {
-    RenderScene scene;
+    RenderScene scene(static_cast<int>(state.range(0)));
     scene.frame(0, true);
     for (auto _ : state) scene.frame(0, false);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_InteriorViewStill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InteriorViewStill)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_InteriorViewTurning(benchmark::State& state) {
     RenderScene scene;

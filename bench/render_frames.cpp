@@ -1,7 +1,8 @@
 // Draws the demo hall a given number of times (default 1), for counting
 // instructions under callgrind: the difference between two counts divided by
 // the difference of frames is the cost of one frame, without the set-up.
-//   valgrind --tool=callgrind build/release/bin/render_frames 21
+//   valgrind --tool=callgrind build/release/bin/render_frames 21 [s|t] [0|1|2]
+// s: still (default), t: turning; the view record: 640x400, 320x200, 320x160.
 #include <cstdlib>
 
 #include "render_scene.h"
@@ -9,7 +10,8 @@
 int main(int argc, char** argv) {
     int frames = argc > 1 ? std::atoi(argv[1]) : 1;
     bool turning = argc > 2 && argv[2][0] == 't';
-    RenderScene scene;
+    int record = argc > 3 ? std::atoi(argv[3]) : 0;
+    RenderScene scene(record >= 0 && record < VIEW_RECORD_COUNT ? record : 0);
     scene.frame(0, true);
     for (int i = 0; i < frames; ++i) scene.frame(turning ? 7 * (i % 80) : 0, turning);
     return 0;

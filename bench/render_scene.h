@@ -1,4 +1,5 @@
-// The demo start map loaded on a fresh PC, ready to draw its hall at 640x400.
+// The demo start map loaded on a fresh PC, ready to draw its hall at 640x400
+// (or at the size of another view record).
 #pragma once
 
 #include <unistd.h>
@@ -29,7 +30,7 @@
 struct RenderScene {
     std::filesystem::path root;
 
-    RenderScene() {
+    explicit RenderScene(int record = 0) {
         root = std::filesystem::temp_directory_path() / ("drune-render-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "TEXAS");
         for (const auto& [path, bytes] : testdata::demo_texture_files())
@@ -48,7 +49,7 @@ struct RenderScene {
         std::memcpy(pc::lin(sine_table, SINE_FILE_SIZE), sine.data(), SINE_FILE_SIZE);
         build_shade_table();
         view_mode = 0;
-        current_view = VIEW_RECORDS[0];
+        current_view = VIEW_RECORDS[record];
         auto map = testdata::showcase_level();
         std::memcpy(pc::lin(level_buffer, static_cast<uint32_t>(map.size())), map.data(), map.size());
         init_level_state();

@@ -155,12 +155,8 @@ void texture_map_polygon(const LevelPoint& L, const LevelPoint& R, int32_t top, 
         const int64_t step = scaled(z / hw, w.scale);
         int64_t v = scaled(floor_div((2 * first + 1) * z, 2 * hw) - top_fp, w.scale) + (row_offset << 16);
         uint8_t* out = tg.pixels + first * tg.row_width + c;
-        const uint8_t* shade = tg.shade + shade_row * 256;
-        for (int64_t r = first; r <= last; ++r, out += tg.row_width, v += step) {
-            uint8_t texel = tex[((static_cast<uint32_t>(v >> 16) & 127) << 7) | u];
-            if (transparent && texel == 0) continue;
-            *out = shade_row ? shade[texel] : texel;
-        }
+        wall_column_drawer(WallColumn{out, tg.row_width, last - first + 1, tex + u, v, step,
+                                      tg.shade + shade_row * 256, shade_row, transparent});
     }
 }
 
@@ -247,12 +243,8 @@ void texture_map_polygon(const Segment& seg, int32_t height, uint8_t texture_byt
         const int64_t sx = n ? (x1 - x0) / n : 0, sy = n ? (y1 - y0) / n : 0;
         int64_t u = x0 + (int64_t{u_offset} << 32), v = y0 + (int64_t{v_offset} << 32);
         const int32_t shade_row = light_row(z >> 16, light);
-        const uint8_t* shade = tg.shade + shade_row * 256;
-        uint8_t* out = tg.pixels + r * tg.row_width;
-        for (int64_t c = left; c <= right; ++c, u += sx, v += sy) {
-            uint8_t texel = tex[((static_cast<uint32_t>(v >> 32) & 127) << 7) | (static_cast<uint32_t>(u >> 32) & 127)];
-            out[c] = shade_row ? shade[texel] : texel;
-        }
+        flat_row_drawer(FlatRow{tg.pixels + r * tg.row_width + left, n + 1, tex, u, v, sx, sy,
+                                tg.shade + shade_row * 256, shade_row});
     }
 }
 
@@ -266,6 +258,55 @@ WallTexture edge_texture(const LevelSide& side, uint32_t from, uint32_t to, bool
 }
 
 }  // namespace
+
+// Only bits 16-22 of a wall's texture row and bits 32-38 of a flat's
+// coordinates choose a texel, so the loops keep just the low bits that carry
+// into them: 32 of the row, and the coordinates shifted up by 25 so that the
+// texel's 7 bits come out on top. Row 0 of the shade table is the identity,
+// so every texel is looked up.
+void draw_wall_column(const WallColumn& w) {
+    uint8_t* out = w.out;
+    const uint8_t* texels = w.texels;
+    const uint8_t* shade = w.shade;
+    const ptrdiff_t pitch = w.row_width;
+    uint32_t v = static_cast<uint32_t>(w.v);
+    const uint32_t step = static_cast<uint32_t>(w.step);
+    int64_t n = w.rows;
+    auto texel = [texels](uint32_t row) { return texels[(row >> 9) & 0x3F80]; };
+    if (w.transparent) {
+        for (; n > 0; --n, out += pitch, v += step)
+            if (uint8_t t = texel(v)) *out = shade[t];
+        return;
+    }
+    // Four pixels a round: the loop's own steps are shared.
+    for (; n >= 4; n -= 4, out += 4 * pitch, v += 4 * step) {
+        out[0] = shade[texel(v)];
+        out[pitch] = shade[texel(v + step)];
+        out[2 * pitch] = shade[texel(v + 2 * step)];
+        out[3 * pitch] = shade[texel(v + 3 * step)];
+    }
+    for (; n > 0; --n, out += pitch, v += step) *out = shade[texel(v)];
+}
+
+void draw_flat_row(const FlatRow& f) {
+    uint8_t* out = f.out;
+    const uint8_t* texture = f.texture;
+    const uint8_t* shade = f.shade;
+    uint64_t u = static_cast<uint64_t>(f.u) << 25, v = static_cast<uint64_t>(f.v) << 25;
+    const uint64_t su = static_cast<uint64_t>(f.step_u) << 25, sv = static_cast<uint64_t>(f.step_v) << 25;
+    auto texel = [texture](uint64_t x, uint64_t y) { return texture[((y >> 50) & 0x3F80) | (x >> 57)]; };
+    int64_t n = f.count;
+    for (; n >= 4; n -= 4, out += 4, u += 4 * su, v += 4 * sv) {
+        out[0] = shade[texel(u, v)];
+        out[1] = shade[texel(u + su, v + sv)];
+        out[2] = shade[texel(u + 2 * su, v + 2 * sv)];
+        out[3] = shade[texel(u + 3 * su, v + 3 * sv)];
+    }
+    for (; n > 0; --n, ++out, u += su, v += sv) *out = shade[texel(u, v)];
+}
+
+void (*wall_column_drawer)(const WallColumn&) = draw_wall_column;
+void (*flat_row_drawer)(const FlatRow&) = draw_flat_row;
 
 int32_t light_term_of(uint32_t light) {
     int32_t l = light == 255 ? -1000 : 255 - static_cast<int32_t>(light);

@@ -46,4 +46,32 @@ struct WallTexture {
     int32_t angle;   // direction from `first` to `second`
 };
 void draw_wall_span(int32_t top, int32_t bottom, uint32_t first, uint32_t second, WallTexture texture);
+
+// The inner loops: one wall column and one flat row, as the mapper hands
+// them over (tests compare the loops against plain per-pixel ones).
+struct WallColumn {
+    uint8_t* out;            // the first pixel, then every row width downward
+    int32_t row_width;
+    int64_t rows;            // at least 1
+    const uint8_t* texels;   // the texture's column: the texel of row r at r x 128
+    int64_t v;               // texture row, 16.16, at the first pixel
+    int64_t step;            // per pixel
+    const uint8_t* shade;    // the light row of the shade table
+    int32_t shade_row;
+    bool transparent;        // texels of value 0 are not written
+};
+struct FlatRow {
+    uint8_t* out;            // the first pixel, then rightward
+    int64_t count;           // at least 1
+    const uint8_t* texture;  // 128 x 128
+    int64_t u, v;            // texel coordinates, 32.32, at the first pixel
+    int64_t step_u, step_v;  // per pixel
+    const uint8_t* shade;
+    int32_t shade_row;
+};
+void draw_wall_column(const WallColumn& column);
+void draw_flat_row(const FlatRow& row);
+// The loops the mapper calls; tests put other loops here.
+extern void (*wall_column_drawer)(const WallColumn&);
+extern void (*flat_row_drawer)(const FlatRow&);
 WallTexture setup_wall_texture(const LevelSide& side, bool along_a_to_b, bool upper);
