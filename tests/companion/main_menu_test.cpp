@@ -111,21 +111,21 @@ TEST_F(MainMenu, TheMusicLoopsAtTheEndOfItsTrack) {
 }
 
 TEST_F(MainMenu, ClosingAFormRestartsTheMusicFromItsBeginning) {
-    dir.write("MP3/music1.mp3", mpeg_frames(200));
+    dir.write("MP3/music1.mp3", mpeg_frames(400));  // 10.4 s
     open();
-    QTest::qWait(400);
+    QTest::qWait(1500);
     int64_t before = form->MediaPlayer1->Position();
-    EXPECT_GE(before, 300);
+    EXPECT_GE(before, 1500);
     close_next_modal();
     QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
     EXPECT_EQ(opened_title, QString::fromUtf8("ОБ АВТОРАХ ИГРЫ"));
-    EXPECT_LT(form->MediaPlayer1->Position(), 200);
+    EXPECT_LT(form->MediaPlayer1->Position(), 1000);
     EXPECT_TRUE(form->MediaPlayer1->Playing());
 }
 
 TEST_F(MainMenu, ButtonsPlayTheClickAndOpenTheirForms) {
     dir.write("MP3/music1.mp3", mpeg_frames(400));
-    dir.write("MP3/start.wav", silence_wave(500));
+    dir.write("MP3/start.wav", silence_wave(10000));  // still playing however slow the machine
     open();
     struct Case {
         vcl::TBitBtn* button;
