@@ -22,6 +22,7 @@
 #include "world/interior/level_loading.h"
 #include "world/interior/level_map.h"
 #include "world/interior/render_visibility.h"
+#include "world/interior/segment_map.h"
 #include "world/interior/resource_sets.h"
 #include "world/interior/view_mode.h"
 
@@ -115,7 +116,7 @@ void FuzzPc::draw_view(int32_t x, int32_t y, int32_t level, int32_t heading) {
     g.player_y = y;
     g.player_height = level;
     g.player_heading = heading & 0x3FFF;
-    g.current_segment = find_point_segment(level_buffer, x, y);
+    g.current_segment = locate_segment(x, y, -1);
     view_moved = -1;
     invalidate_render_order();
     begin_render();
