@@ -117,6 +117,7 @@ void FuzzPc::draw_view(int32_t x, int32_t y, int32_t level, int32_t heading) {
     g.player_height = level;
     g.player_heading = heading & 0x3FFF;
     g.current_segment = locate_segment(x, y, -1);
+    if (g.current_segment < 0) return;  // the game never places the camera outside every segment
     view_moved = -1;
     invalidate_render_order();
     begin_render();
