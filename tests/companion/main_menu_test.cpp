@@ -67,7 +67,12 @@ TEST_F(MainMenu, ShowsItsButtonsAndPlaysTheMusicOnActivation) {
     open();
     EXPECT_EQ(form->size(), QSize(473, 520));
     EXPECT_FALSE(form->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_EQ(form->windowTitle(), MenuCaption());
+    // The marquee may have turned already when the machine is busy.
+    QString title = MenuCaption();
+    bool caption_or_turned = form->windowTitle() == title;
+    for (int step = 0; step < 130 && !caption_or_turned; ++step)
+        caption_or_turned = form->windowTitle() == (title = RotateCaption(title));
+    EXPECT_TRUE(caption_or_turned) << form->windowTitle().toStdString();
     EXPECT_EQ(form->SpeedButton1->text(), "?");
     vcl::TBitBtn* buttons[5] = {form->BitBtn1, form->BitBtn2, form->BitBtn3, form->BitBtn4, form->BitBtn5};
     for (int i = 0; i < 5; ++i) {

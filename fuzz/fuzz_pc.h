@@ -1,0 +1,56 @@
+// What every fuzz target stands on: a fresh PC for each input, so that no
+// input can leave anything behind for the next one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace drune_fuzz {
+
+class FuzzPc {
+public:
+    FuzzPc();
+    ~FuzzPc();
+    FuzzPc(const FuzzPc&) = delete;
+    FuzzPc& operator=(const FuzzPc&) = delete;
+
+    // A file of the game directory (DOS path, backslashes).
+    void write(const std::string& dos_path, const uint8_t* data, size_t size);
+    // Bytes copied into the C heap of the PC; returns their linear address.
+    uint32_t place(const uint8_t* data, size_t size);
+    // The back buffer with the shade table behind it, in DOS memory, and the
+    // demo's sine table.
+    void with_back_buffer();
+    // The level buffer and the memory pool.
+    void with_level_buffer();
+
+    // Level image bytes copied into the level buffer and set up as the game
+    // does for a new level; false when the game refused them.
+    bool start_level(const uint8_t* data, size_t size);
+    // A plain set of three textures written under `dos_path`.
+    void write_plain_textures(const char* dos_path);
+    // The texture set at `dos_path` loaded for the level; false when refused.
+    bool load_textures(const char* dos_path);
+    // The interior view drawn into the back buffer from a camera pose.
+    void draw_view(int32_t x, int32_t y, int32_t level, int32_t heading);
+};
+
+// Runs game code that may leave through the common exit path; true when it did.
+bool takes_exit_path(const std::function<void()>& fn);
+
+// A few numbers drawn from the input itself (camera poses and the like), so
+// the fuzzer can steer them; the same input always gives the same numbers.
+class InputNumbers {
+public:
+    InputNumbers(const uint8_t* data, size_t size);
+    uint32_t next();
+
+private:
+    uint64_t state_;
+};
+
+}  // namespace drune_fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
