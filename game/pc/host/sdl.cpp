@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
+constexpr uint64_t kPumpInterval = 2000;  // microseconds between asking the display server for events
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr char kTitle[] = "Kelva Drune";
@@ -113,13 +114,23 @@ public:
             // Wake at least every 100 ms: a long wait still sees the window.
             uint64_t left = std::min<uint64_t>(deadline - now, 100000);
             SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, static_cast<int>((left + 999) / 1000)) && handle(event)) return;
+            bool woken = SDL_WaitEventTimeout(&event, static_cast<int>((left + 999) / 1000));
+            last_pump_ = now_us();
+            if (woken && handle(event)) return;
         }
     }
 
+    // The game pumps at every wait, often several times within a
+    // millisecond; asking the display server each time costs more than the
+    // game itself. Events already fetched are always delivered.
     void poll() override {
+        uint64_t now = now_us();
+        if (now - last_pump_ >= kPumpInterval) {
+            SDL_PumpEvents();
+            last_pump_ = now;
+        }
         SDL_Event event;
-        while (SDL_PollEvent(&event)) handle(event);
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
     }
 
     void show() override {
@@ -324,6 +335,7 @@ private:
     bool swallowed_enter_ = false;
     std::set<SDL_Scancode> held_;
     uint64_t presented_ = 0;
+    uint64_t last_pump_ = 0;
 };
 
 }  // namespace
