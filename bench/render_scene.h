@@ -52,6 +52,7 @@ struct RenderScene {
         current_view = VIEW_RECORDS[record];
         auto map = testdata::showcase_level();
         std::memcpy(pc::lin(level_buffer, static_cast<uint32_t>(map.size())), map.data(), map.size());
+        level_file_size = static_cast<uint32_t>(map.size());
         init_level_state();
         std::strcpy(texture_path_buffer, "TEXAS\\TEMPTEX.TEX");
         game_state().texture_file_name = startup_texture_name();

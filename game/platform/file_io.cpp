@@ -62,6 +62,35 @@ bool file_read_whole(const char* path, void* buffer, uint32_t capacity) {
     return ok;
 }
 
+const char* file_problem(const char* path) {
+    uint32_t size = 0;
+    int32_t handle = file_open_sized(path, &size);
+    if (handle < 0) return pc::dos_open(path, pc::kDosRead).error == pc::kDosAccessDenied ? "not a file" : "not found";
+    file_close(static_cast<uint16_t>(handle));
+    return size == 0 ? "empty" : nullptr;
+}
+
+const char* read_file_checked(const char* path, void* buffer, uint32_t least, uint32_t capacity, uint32_t* size) {
+    pc::DosResult open = pc::dos_open(path, pc::kDosRead);
+    if (!open.ok) return open.error == pc::kDosAccessDenied ? "not a file" : "not found";
+    auto h = static_cast<uint16_t>(open.value);
+    pc::DosResult end = pc::dos_seek(h, 0, pc::kDosSeekEnd);
+    const char* why = nullptr;
+    if (!end.ok || !pc::dos_seek(h, 0, pc::kDosSeekSet).ok)
+        why = "unreadable";
+    else if (end.value == 0 && least > 0)
+        why = "empty";
+    else if (end.value < least)
+        why = "too short";
+    else if (end.value > capacity)
+        why = "too large";
+    uint32_t got = 0;
+    if (!why && end.value && (!file_read(h, buffer, end.value, &got) || got != end.value)) why = "unreadable";
+    file_close(h);
+    if (!why && size) *size = end.value;
+    return why;
+}
+
 namespace {
 
 // The size of a stream's file, found by seeking to the end and back to where it was.

@@ -15,6 +15,15 @@ int32_t file_open_sized(const char* path, uint32_t* size);
 // Reads a whole file into a buffer of `capacity` bytes; a larger file is refused.
 bool file_read_whole(const char* path, void* buffer, uint32_t capacity);
 
+// Why a file cannot be read whole whatever room it gets: "not found",
+// "not a file", "empty"; null when it can.
+const char* file_problem(const char* path);
+// Reads a whole file of `least` to `capacity` bytes into a buffer. Returns
+// null, with the size in *size, or why it was not read, for the console line
+// that names the file: "not found", "not a file", "empty", "too short",
+// "too large" or "unreadable".
+const char* read_file_checked(const char* path, void* buffer, uint32_t least, uint32_t capacity, uint32_t* size);
+
 // Stream routines. Buffers are checked against their capacity: a larger file is not loaded.
 int load_file_into(const char* path, void* buffer, uint32_t capacity);  // 1 or 0
 uint32_t load_file_alloc(const char* path, uint32_t* size = nullptr);     // C heap block or 0

@@ -22,6 +22,14 @@ int32_t entry(const uint8_t* table, int32_t i) {
 
 }  // namespace
 
+bool sine_table_in_range(const uint8_t* table) {
+    for (uint32_t i = 0; i < SINE_TABLE_ENTRIES; ++i) {
+        int32_t v = entry(table, static_cast<int32_t>(i));
+        if (v < 0 || v > FIXED_ONE) return false;
+    }
+    return true;
+}
+
 SinCos sin_cos_of(int32_t angle) {
     const uint8_t* table = table_bytes();
     int32_t r = angle & ANGLE_MASK;

@@ -16,6 +16,10 @@ extern int32_t trig_angle;
 extern int32_t trig_sine;
 extern int32_t trig_cosine;
 
+// A quarter wave runs from 0 to 1.0: a loaded table with any other entry is
+// refused, since the lookups negate and multiply its values.
+bool sine_table_in_range(const uint8_t* table);
+
 struct SinCos {
     int32_t sine;
     int32_t cosine;

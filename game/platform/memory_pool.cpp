@@ -102,6 +102,8 @@ uint32_t pool_init() {
     s.extender_handle = block.handle;
     pc::dpmi_lock(block.address, size);
     for (int i = 0; i < POOL_ENTRY_COUNT; ++i) entry(i) = {0, 0};
+    // A new pool holds no block: no slot may keep a handle of an earlier one.
+    for (PoolHandle& slot : resource_slots) slot = 0;
     return s.last_result = size;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "file_io.h"
+#include "fixed_point_maths.h"
 #include "interrupt_record.h"
 #include "memory_pool.h"
 #include "text.h"
@@ -35,6 +36,8 @@ char texture_path_buffer[20] = "TEXAS\\TEMPTEX.TEX";
 uint32_t joystick_off;
 uint32_t game_result;
 uint32_t entry_video_mode = 3;
+char level_file_name[32];
+uint32_t level_file_size;
 
 namespace {
 
@@ -44,6 +47,9 @@ constexpr uint32_t kTextureNameMax = 9;   // "TEXAS\" + name + ".TEX" in 20 byte
 const char* const kFontFiles[3] = {"PACS\\f_12X22.PRF", "PACS\\f_7X12.PRF", "PACS\\f_SMALL.PRF"};
 
 void put866(const char* utf8) { pc::cputs(pc::utf8_to_cp866(utf8)); }
+
+// The console line of a refused file, printed once the exit path has run.
+std::string refusal_line;
 
 // Where the exit path was entered: the whole path, or behind the keyboard restore.
 struct ExitToDos {
@@ -112,7 +118,12 @@ uint32_t load_required_file(uint32_t* holder, const char* path, int required, ui
     *holder = load_file_alloc(path, size);
     if (!*holder && required) {
         pc::printf("\nFailed to load file '%s'.\n", path);
-        if (file_exists(path)) pc::printf("Try to free more memory.\n");
+        // Only a file that is there and holds bytes failed for want of memory.
+        const char* why = file_problem(path);
+        if (!why)
+            pc::printf("Try to free more memory.\n");
+        else if (std::strcmp(why, "not found") != 0)
+            pc::printf("It is %s.\n", std::strcmp(why, "empty") == 0 ? "empty" : "a folder, not a file");
         fail(1);
     }
     return *holder;
@@ -148,6 +159,11 @@ int reserve_base_memory() {
 }
 
 void exit_to_dos() { throw ExitToDos{true}; }
+void exit_refusing_file(const char* kind, const char* path, const char* why) {
+    refusal_line = std::string("\n") + kind + " " + path + " cannot be used: " + why + ".\n";
+    game_result = GAME_RESULT_REFUSED_FILE;
+    exit_to_dos();
+}
 void exit_to_dos_after_key_restore() { throw ExitToDos{false}; }
 
 int run_game_main(int (*routine)(int, char**), int argc, char** argv) {
@@ -171,6 +187,7 @@ int pc::dos_main(int argc, char** argv) {
     char map_path[20] = "MAP.KLV";
     char sine_path[20] = "PACS\\DUM_SINE.BIN";
     game_result = 0;
+    refusal_line.clear();
     joystick_off = 0;
     back_buffer = 0;
     std::memset(fonts, 0, sizeof fonts);
@@ -192,8 +209,14 @@ int pc::dos_main(int argc, char** argv) {
 
     sine_table = pc::program_data(SINE_FILE_SIZE);
     palette_picture = sine_table + PALETTE_PICTURE_OFFSET;
-    if (!load_file_into(sine_path, pc::lin(sine_table, SINE_FILE_SIZE), SINE_FILE_SIZE)) {
-        pc::printf("\n'%s' not found.\n", sine_path);
+    const char* why = read_file_checked(sine_path, pc::lin(sine_table, SINE_FILE_SIZE), SINE_FILE_SIZE, SINE_FILE_SIZE,
+                                        nullptr);
+    if (!why && !sine_table_in_range(pc::lin(sine_table, SINE_FILE_SIZE))) why = "a sine value is out of range";
+    if (why) {
+        if (std::strcmp(why, "not found") == 0)
+            pc::printf("\n'%s' not found.\n", sine_path);
+        else
+            pc::printf("\n'%s' cannot be used: %s.\n", sine_path, why);
         fail(1);
     }
 
@@ -207,7 +230,7 @@ int pc::dos_main(int argc, char** argv) {
         // A glyph table or bitmap past the file's end would be drawn from
         // whatever lies behind it.
         if (!font_image_ok(pc::lin(fonts[i], font_sizes[i]), font_sizes[i])) {
-            pc::printf("\nFailed to load file '%s'.\n", kFontFiles[i]);
+            pc::printf("\nFailed to load file '%s'.\nIt is damaged.\n", kFontFiles[i]);
             fail(1);
         }
     }
@@ -216,9 +239,15 @@ int pc::dos_main(int argc, char** argv) {
     doubling_table = take_heap_block(DOUBLING_TABLE_BLOCK_SIZE);
     level_buffer = take_heap_block(LEVEL_BUFFER_SIZE);
 
-    // A map larger than the level buffer cannot be loaded either.
-    if (!file_exists(map_path) || !load_file_into(map_path, pc::lin(level_buffer, LEVEL_BUFFER_SIZE), LEVEL_BUFFER_SIZE)) {
-        pc::printf("\nMap file %s not found.\n", map_path);
+    // The level check of the first level set-up reads no further than the file.
+    std::memcpy(level_file_name, map_path, sizeof map_path);
+    level_file_size = 0;
+    if ((why = read_file_checked(map_path, pc::lin(level_buffer, LEVEL_BUFFER_SIZE), 1, LEVEL_BUFFER_SIZE,
+                                 &level_file_size))) {
+        if (std::strcmp(why, "not found") == 0)
+            pc::printf("\nMap file %s not found.\n", map_path);
+        else
+            pc::printf("\nMap file %s cannot be used: %s.\n", map_path, why);
         fail(1);
     }
 
@@ -238,12 +267,14 @@ int finish_game(int result) {
     } else if (result == 2) {
         pc::printf("\nKelva Drune requires a driver for SVGA of version 1.2 or greater.\n");
         pc::printf("Please refer to your graphic card's documentation to install one.\n");
+    } else if (result == static_cast<int>(GAME_RESULT_REFUSED_FILE)) {
+        pc::printf("%s", refusal_line.c_str());
     } else {
         put866("\nСпасибо за игру в Kelva Drune. \n");
     }
 
     // The actor store lives only for the run.
-    int status = result == 1 || result == 2 ? result : 0;
+    int status = result == 1 || result == 2 ? result : result == static_cast<int>(GAME_RESULT_REFUSED_FILE) ? 1 : 0;
     if (file_exists("MONSDATA.TMP") && pc::remove("MONSDATA.TMP") != 0 && status == 0) status = 1;
     return status;
 }

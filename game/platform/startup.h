@@ -23,8 +23,16 @@ inline constexpr uint32_t SINE_FILE_SIZE = 17216;  // the table's 16,388 bytes a
 inline constexpr uint32_t PALETTE_PICTURE_OFFSET = 16388;
 inline constexpr uint32_t BASE_MEMORY_SIZE = 0x4C100;  // back buffer and the room for the shade table
 
+// The file last read into the level buffer and its length: the level check
+// reads no further than the file did.
+extern char level_file_name[32];
+extern uint32_t level_file_size;
+
 // The game main routine's result code, kept current during its start-up.
 extern uint32_t game_result;
+// The result code of a game ended by a file it cannot use: main prints the
+// file and the reason in place of the farewell and ends with status 1.
+inline constexpr uint32_t GAME_RESULT_REFUSED_FILE = 3;
 // The BIOS video mode game_main reads on entry; the exit path sets it again.
 extern uint32_t entry_video_mode;
 
@@ -38,6 +46,9 @@ int reserve_base_memory();
 // The same, entered behind the keyboard restore: for failures before the
 // keyboard is hooked.
 [[noreturn]] void exit_to_dos_after_key_restore();
+// Leaves the game through the whole exit path because a file cannot be used;
+// `kind` names what it is ("Map file", "Texture set").
+[[noreturn]] void exit_refusing_file(const char* kind, const char* path, const char* why);
 
 int game_main(int argc, char** argv);
 

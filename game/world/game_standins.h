@@ -5,6 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+// The stand-ins below that stand for a step of level loading note their name
+// here when they run, so that the order of the steps can be checked before
+// their units exist. STANDIN_STEPS lists those still standing in.
+std::vector<std::string>& standin_trace();
+extern const std::vector<std::string> STANDIN_STEPS;
 
 // The two alert texts of the game's data (intruders aboard, intruders gone).
 const char* intruder_alert_text();
@@ -32,8 +40,11 @@ void item_found_dialog(int32_t room);
 
 // View records
 extern int32_t saved_row_width;
+void reset_monster_links();
 
 // Monsters, intruders, pickups
+void setup_level_monsters();
+void resolve_intruders();
 void move_monsters();
 void run_intruders();
 void run_pickups();
@@ -43,15 +54,19 @@ void draw_hand_weapons();
 void tick_ability_timers();
 void build_ability_list();
 void reset_hand_weapons();
+void draw_key_icons();
 extern int32_t item_dialog_choice;
 
 // Resource sets and screens, device slots, fades
 void release_interior_resources();
 void release_space_resources();
-void free_texture_block();
 void load_interior_resources();
 void return_to_interior_view();
-void load_device_slots(uint32_t object);  // 0: the hero's ship
+void release_monster_sprites();
+void load_monster_sprites();
+void select_sound_bank_and_objects();
+void load_device_slots(uint32_t object);   // 0: the hero's ship
+void store_device_slots(uint32_t object);  // the current slots into that ship
 void fade_view_out();
 void fade_view_in();
 void compute_automap_bounds();

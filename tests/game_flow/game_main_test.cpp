@@ -8,6 +8,7 @@
 #include "pc/video_card.h"
 #include "platform/ilbm_pictures.h"
 #include "world/game_standins.h"
+#include "support/png_file.h"
 
 namespace {
 
@@ -220,16 +221,84 @@ TEST_F(GameTest, TheThirdDeckOfTheDidozUrazWinsAndANewGameFollows) {
     EXPECT_EQ(picture_handle, 0u) << "both victory pictures' blocks are given back";
 }
 
-TEST_F(GameTest, ANewGameWhoseMapCannotBeReadLeavesThroughTheExitPath) {
+TEST_F(GameTest, ANewGameWhoseMapCannotBeReadIsRefusedByName) {
     // The first map comes from the command line; the new game reads MAP.KLV,
     // which is damaged.
     write("SPAM/FIRST.KLV", read("MAP.KLV"));
     write("MAP.KLV", read("MAP.KLV").substr(0, 40));
     reboot();
     game_state().pending_damage = game_state().health = 100;
-    EXPECT_EQ(run_until(1000, "150 key down Space\n151 key up Space\n", {"FIRST"}), 0) << out;
+    EXPECT_EQ(run_until(1000, "150 key down Space\n151 key up Space\n", {"FIRST"}), 1) << out;
     EXPECT_LT(pc::now_us(), 160 * pc::kTickMicroseconds) << "the run ended at the reset";
     EXPECT_EQ(frames_run(), 1u);
+    EXPECT_NE(out.find("\nMap file MAP.KLV cannot be used: its size does not fit a level.\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("Kelva Drune. "), std::string::npos) << "no farewell after a refusal";
+    EXPECT_EQ(pc::video_card().mode(), 3);
+}
+
+TEST_F(GameTest, LevelsRefusedInPlayNameTheFileAndTheReason) {
+    testdata::LevelSectorDesc pad;
+    pad.room_type = 10;  // home: to the hero's ship
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* line;
+    } cases[] = {
+        {"a damaged deck", [this] { write("SPAM/BASE/PL4.KLV", read("SPAM/BASE/PL4.KLV").substr(0, 100)); },
+         "\nMap file SPAM\\BASE\\PL4.KLV cannot be used: a table lies outside the file.\n"},
+        {"a start outside every segment",
+         [this] { write("SPAM/BASE/PL4.KLV", bytes_of(drune_test::two_room_level({}, 900))); },
+         "\nMap file SPAM\\BASE\\PL4.KLV cannot be used: the start point lies in no segment.\n"},
+        {"a missing deck", [this] { std::filesystem::remove(root_ / "SPAM/BASE/PL4.KLV"); },
+         "\nMap file SPAM\\BASE\\PL4.KLV cannot be used: not found.\n"},
+        {"an empty texture set", [this] { write("TEXAS/SHAALTEX.TEX", ""); },
+         "\nTexture set TEXAS\\SHAALTEX.TEX cannot be used: empty.\n"},
+    };
+    for (const Case& c : cases) {
+        reboot();
+        write_game(pad);
+        c.spoil();
+        EXPECT_EQ(run_until(400), 1) << c.what;
+        EXPECT_NE(out.find(c.line), std::string::npos) << c.what << ": " << out;
+        EXPECT_EQ(out.find("Kelva Drune. "), std::string::npos) << c.what << ": no farewell";
+        EXPECT_EQ(frames_run(), 41u) << c.what << ": the pad fired, nothing ran after it";
+    }
+    // The start map too, at level set-up: cut short by a few bytes.
+    reboot();
+    write_game();
+    write("MAP.KLV", read("MAP.KLV").substr(0, read("MAP.KLV").size() - 4));
+    EXPECT_EQ(run_until(400), 1);
+    EXPECT_NE(out.find("\nMap file MAP.KLV cannot be used: "), std::string::npos) << out;
+    EXPECT_LE(view_frame_counter, 1u) << "no frame ran";
+}
+
+TEST_F(GameTest, ANewGameAfterALostCampaignReloadsTheStartUpTextureSet) {
+    // The hero dies aboard his ship (its own texture set) and a new game
+    // starts on the first map, whose set is the start-up one.
+    testdata::LevelSectorDesc pad;
+    pad.room_type = 10;
+    write_game(pad);
+    testdata::LevelSectorDesc deadly;
+    deadly.damage = 100;
+    write("SPAM/BASE/PL4.KLV", bytes_of(drune_test::two_room_level(deadly)));
+    // The view at the start of the first map, before the pad fires and after
+    // the new game: the same when the same set is loaded.
+    const std::string before = (root_ / "before.png").string(), after = (root_ / "after.png").string();
+    reboot();
+    run_until(1060, "60 capture " + before + "\n1000 key down Space\n1001 key up Space\n1050 capture " + after + "\n");
+    ASSERT_EQ(game_state().health, 100) << "a new game runs";
+    EXPECT_EQ(game_state().player_x, 64) << "on the first map";
+    // The view's rows only: the panel below them is redrawn by the new game.
+    auto view_of = [](const std::string& file) {
+        int width = 0, height = 0;
+        auto pixels = read_png(file, width, height);
+        pixels.resize(std::min<size_t>(pixels.size(), 640 * 400));
+        return pixels;
+    };
+    auto first = view_of(before);
+    ASSERT_EQ(first.size(), 640u * 400u);
+    EXPECT_TRUE(first == view_of(after)) << "the view after the new game shows another texture set";
 }
 
 TEST(AlertLine, BlinkColours) {

@@ -23,10 +23,8 @@ namespace fs = std::filesystem;
 class DruneProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* bin = std::getenv("DRUNE_BIN");
-        ASSERT_TRUE(bin && *bin) << "DRUNE_BIN names the folder of the built programs";
-        drune_ = fs::path(bin) / "drune";
-        ASSERT_TRUE(fs::exists(drune_));
+        drune_ = fs::path(DRUNE_BIN_DIR) / "drune";
+        ASSERT_TRUE(fs::exists(drune_)) << drune_;
         static int n = 0;
         root_ = fs::temp_directory_path() / ("drune-program-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
         fs::create_directories(root_);

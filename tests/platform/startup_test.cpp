@@ -18,6 +18,7 @@
 #include "platform/startup.h"
 #include "support/machine_fixture.h"
 #include "testdata/galaxy.h"
+#include "testdata/sine_file.h"
 
 namespace {
 
@@ -57,6 +58,12 @@ protected:
             k = e ? e + 1 : k + name.size();
         }
         for (const auto& ev : pc::parse_script(script)) host_->add_event(ev);
+    }
+    // The sine file with one entry of the table changed.
+    static std::string sine_with(uint32_t entry, uint32_t value) {
+        std::string sine = bytes_of(testdata::sine_file());
+        std::memcpy(&sine[4 * entry], &value, 4);
+        return sine;
     }
     std::string farewell() const { return pc::utf8_to_cp866("\nСпасибо за игру в Kelva Drune. \n"); }
 
@@ -123,29 +130,45 @@ TEST_F(StartupTest, AGalaxyThatDoesNotFitCountsAsAbsent) {
 TEST_F(StartupTest, MissingOrUnfittingFilesEndWithTheirLines) {
     struct Case {
         const char* file;
-        std::string bytes;  // empty: the file is removed
+        std::string bytes;  // empty: the file is removed; "/": a folder in its place
         std::string lines;
+        bool empty_file = false;
     } cases[] = {
         {"PACS/DUM_SINE.BIN", "", "\n'PACS\\DUM_SINE.BIN' not found.\n"},
-        {"PACS/DUM_SINE.BIN", std::string(17217, '\0'), "\n'PACS\\DUM_SINE.BIN' not found.\n"},
+        {"PACS/DUM_SINE.BIN", std::string(17217, '\0'), "\n'PACS\\DUM_SINE.BIN' cannot be used: too large.\n"},
+        {"PACS/DUM_SINE.BIN", std::string(17215, '\0'), "\n'PACS\\DUM_SINE.BIN' cannot be used: too short.\n"},
+        {"PACS/DUM_SINE.BIN", "/", "\n'PACS\\DUM_SINE.BIN' cannot be used: not a file.\n"},
+        // 0x80000000 would be negated by the lookups.
+        {"PACS/DUM_SINE.BIN", sine_with(100, 0x80000000u),
+         "\n'PACS\\DUM_SINE.BIN' cannot be used: a sine value is out of range.\n"},
+        {"PACS/DUM_SINE.BIN", sine_with(4096, 0x40000001u),
+         "\n'PACS\\DUM_SINE.BIN' cannot be used: a sine value is out of range.\n"},
         {"PACS/f_12X22.PRF", "", "\nFailed to load file 'PACS\\f_12X22.PRF'.\n"},
         {"PACS/f_SMALL.PRF", "", "\nFailed to load file 'PACS\\f_SMALL.PRF'.\n"},
         // A glyph table that leaves the file, a bitmap that leaves it.
-        {"PACS/f_12X22.PRF", std::string("\x02\x00\x40\x00\x01\x00\x00\x00", 8), "\nFailed to load file 'PACS\\f_12X22.PRF'.\n"},
-        {"PACS/f_7X12.PRF", bytes_of(drune_test::tiny_font()).substr(0, 7), "\nFailed to load file 'PACS\\f_7X12.PRF'.\n"},
+        {"PACS/f_12X22.PRF", std::string("\x02\x00\x40\x00\x01\x00\x00\x00", 8),
+         "\nFailed to load file 'PACS\\f_12X22.PRF'.\nIt is damaged.\n"},
+        {"PACS/f_7X12.PRF", bytes_of(drune_test::tiny_font()).substr(0, 7),
+         "\nFailed to load file 'PACS\\f_7X12.PRF'.\nIt is damaged.\n"},
+        {"PACS/f_7X12.PRF", "/", "\nFailed to load file 'PACS\\f_7X12.PRF'.\nIt is a folder, not a file.\n"},
+        {"PACS/f_7X12.PRF", std::string(), "\nFailed to load file 'PACS\\f_7X12.PRF'.\nIt is empty.\n", true},
         {"MAP.KLV", "", "\nMap file MAP.KLV not found.\n"},
-        {"MAP.KLV", std::string(250001, '\0'), "\nMap file MAP.KLV not found.\n"},
+        {"MAP.KLV", std::string(250001, '\0'), "\nMap file MAP.KLV cannot be used: too large.\n"},
+        {"MAP.KLV", std::string(), "\nMap file MAP.KLV cannot be used: empty.\n", true},
+        {"MAP.KLV", "/", "\nMap file MAP.KLV cannot be used: not a file.\n"},
     };
     for (const Case& c : cases) {
         pc::shutdown();
         boot(pc::MemoryConfig{});
         write_game();
-        if (c.bytes.empty())
-            std::filesystem::remove(root_ / c.file);
-        else
+        if (c.bytes.empty() || c.bytes == "/") std::filesystem::remove(root_ / c.file);
+        if (c.bytes == "/")
+            std::filesystem::create_directory(root_ / c.file);
+        else if (!c.bytes.empty() || c.empty_file)
             write(c.file, c.bytes);
         EXPECT_EQ(run(), 1) << c.file;
         EXPECT_EQ(out, c.lines) << c.file;
+        std::filesystem::remove_all(root_ / c.file);
     }
 }
 

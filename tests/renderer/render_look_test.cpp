@@ -21,6 +21,7 @@ protected:
     void load_map() {
         std::vector<uint8_t> map = testdata::showcase_level();
         std::memcpy(pc::lin(level_buffer, uint32_t(map.size())), map.data(), map.size());
+        level_file_size = uint32_t(map.size());
         init_level_state();
         for (const auto& [path, bytes] : testdata::demo_texture_files())
             if (path == "TEXAS\\TEMPTEX.TEX") textures(bytes);

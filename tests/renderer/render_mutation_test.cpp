@@ -24,6 +24,7 @@ TEST_F(RendererTest, DamagedStartMapsAreRefusedOrDrawnWithinBounds) {
             bytes[at] = round % 3 == 0 ? uint8_t(rng()) : uint8_t(bytes[at] ^ (1u << (rng() % 8)));
         }
         std::memcpy(pc::lin(level_buffer, uint32_t(bytes.size())), bytes.data(), bytes.size());
+        level_file_size = uint32_t(bytes.size());
         if (takes_exit_path([] { init_level_state(); })) {
             ++refused;
             continue;

@@ -58,6 +58,7 @@ protected:
     void load(const testdata::LevelDesc& level) {
         std::vector<uint8_t> bytes = testdata::level_file(level);
         std::memcpy(pc::lin(level_buffer, uint32_t(bytes.size())), bytes.data(), bytes.size());
+        level_file_size = uint32_t(bytes.size());
         init_level_state();
         invalidate_render_order();
     }

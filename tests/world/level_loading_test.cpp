@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "testdata/demo_maps.h"
 #include "testdata/level.h"
 #include "world/campaign/game_state.h"
+#include "world/game_standins.h"
 #include "world/interior/level_loading.h"
 #include "world_fixture.h"
 
@@ -25,7 +29,30 @@ protected:
         return index;
     }
     Monster& monster(uint32_t i) { return *pc::at<Monster>(level_monster(i)); }
+
+    // The steps that ran through their stand-ins since the last call; the
+    // expected list drops the steps whose units have landed.
+    static std::vector<std::string> steps_run() {
+        auto steps = standin_trace();
+        standin_trace().clear();
+        return steps;
+    }
+    static std::vector<std::string> standing_in(std::vector<std::string> steps) {
+        std::erase_if(steps, [](const std::string& s) {
+            return std::find(STANDIN_STEPS.begin(), STANDIN_STEPS.end(), s) == STANDIN_STEPS.end();
+        });
+        return steps;
+    }
 };
+
+const std::vector<std::string> LEVEL_STATE_STEPS = {
+    "clear_status_message", "reset_monster_links",    "settle_player_placement",      "setup_level_monsters",
+    "build_flow_field",     "compute_automap_bounds", "select_sound_bank_and_objects"};
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 }  // namespace
 
@@ -84,6 +111,59 @@ TEST_F(LevelLoadingTest, EveryDemoMapLoadsAndStoresItsMonstersAndTheTexturesFoll
         load_base_map(0);
     }
     for (int slot = 17; slot >= 0; --slot) EXPECT_EQ(g.monsdata_slot_ids[slot], 17 - slot + 1);
+}
+
+TEST_F(LevelLoadingTest, LoadersRunEveryStepInItsOrder) {
+    write_demo_game();
+    create_monster_swap();
+    GameState& g = game_state();
+    g.player_object = space_object_ref(0);
+    level_ship = g.player_object;
+    steps_run();
+
+    // From the hero's ship to a deck: its device slots are stored on leaving.
+    board_ship(3, 0);
+    load_ship_map(0);
+    EXPECT_EQ(steps_run(), standing_in(std::vector<std::string>{"resolve_intruders", "release_monster_sprites"} +
+                                       LEVEL_STATE_STEPS +
+                                       std::vector<std::string>{"link_monsters_to_segments", "load_monster_sprites",
+                                                                "store_device_slots"}));
+    EXPECT_EQ(level_ship, space_object_ref(3));
+
+    // Home: the deck goes into the actor store, the ship gets its slots back
+    // and the hero's ship's slots become the current ones.
+    load_base_map(0);
+    EXPECT_EQ(steps_run(), standing_in(std::vector<std::string>{"resolve_intruders", "release_monster_sprites"} +
+                                       LEVEL_STATE_STEPS +
+                                       std::vector<std::string>{"link_monsters_to_segments", "load_monster_sprites",
+                                                                "store_device_slots", "load_device_slots"}));
+    EXPECT_EQ(level_ship, g.player_object);
+
+    // The deck again: its records come back from the store, then the key
+    // icons are redrawn.
+    board_ship(3, 0);
+    load_ship_map(0);
+    EXPECT_EQ(steps_run(), standing_in(std::vector<std::string>{"resolve_intruders", "release_monster_sprites"} +
+                                       LEVEL_STATE_STEPS +
+                                       std::vector<std::string>{"draw_key_icons", "link_monsters_to_segments",
+                                                                "load_monster_sprites", "store_device_slots"}));
+
+    // A base: no intruders resolved, device slots left alone.
+    g.teleport_target = -5;
+    load_base_map(5);
+    EXPECT_EQ(steps_run(), standing_in(std::vector<std::string>{"release_monster_sprites"} + LEVEL_STATE_STEPS +
+                                       std::vector<std::string>{"link_monsters_to_segments", "load_monster_sprites"}));
+    EXPECT_EQ(level_ship, 0u);
+
+    // The Didoz Uraz's lower deck belongs to no object: nothing to store on leaving it.
+    g.teleport_target = 13;
+    load_ship_map(13);
+    steps_run();
+    g.teleport_target = 14;
+    load_ship_map(14);
+    EXPECT_EQ(steps_run(), standing_in(std::vector<std::string>{"resolve_intruders", "release_monster_sprites"} +
+                                       LEVEL_STATE_STEPS +
+                                       std::vector<std::string>{"link_monsters_to_segments", "load_monster_sprites"}));
 }
 
 TEST_F(LevelLoadingTest, LevelSetUpPlacesThePlayerAtTheStartRecord) {
@@ -357,19 +437,32 @@ TEST_F(LevelLoadingTest, ShortSlotReadKeepsTheFreshRecords) {
 
 TEST_F(LevelLoadingTest, StartMapIsReadCheckedAndSetUp) {
     write_demo_game();
-    uint32_t size = 0;
-    ASSERT_TRUE(read_level_file("MAP.KLV", &size));
-    EXPECT_EQ(size, demo_files()[0].second.size());
+    ASSERT_EQ(read_level_file("MAP.KLV"), nullptr);
+    EXPECT_EQ(level_file_size, demo_files()[0].second.size());
+    EXPECT_STREQ(level_file_name, "MAP.KLV");
     init_level_state();
     EXPECT_GE(game_state().current_segment, 0);
-    EXPECT_FALSE(read_level_file("SPAM\\NOSUCH.KLV", &size));
+    EXPECT_STREQ(read_level_file("SPAM\\NOSUCH.KLV"), "not found");
     write("BAD.KLV", "KLV");
-    EXPECT_FALSE(read_level_file("BAD.KLV", &size));
+    EXPECT_STREQ(read_level_file("BAD.KLV"), level_check_text(LEVEL_BAD_SIZE));
+    std::filesystem::create_directory(root_ / "DIR.KLV");
+    EXPECT_STREQ(read_level_file("DIR.KLV"), "not a file");
+    write_bytes("BIG.KLV", std::vector<uint8_t>(LEVEL_BUFFER_SIZE + 1));
+    EXPECT_STREQ(read_level_file("BIG.KLV"), "too large");
 }
 
-TEST_F(LevelLoadingTest, MalformedStartMapTakesTheExitPathAtLevelSetUp) {
+TEST_F(LevelLoadingTest, LevelSetUpChecksTheStartMapAsFarAsItsFileReached) {
     auto map = demo_files()[0].second;
-    std::memcpy(pc::lin(level_buffer, static_cast<uint32_t>(map.size())), map.data(), map.size());
+    auto set_up = [&](uint32_t size) {
+        std::memcpy(pc::lin(level_buffer, static_cast<uint32_t>(map.size())), map.data(), map.size());
+        std::snprintf(level_file_name, sizeof level_file_name, "MAP.KLV");
+        level_file_size = size;
+        return takes_exit_path([] { init_level_state(); });
+    };
+    EXPECT_FALSE(set_up(static_cast<uint32_t>(map.size())));
+    // Cut short by a few bytes: the buffer still holds the tail, the file did not.
+    EXPECT_TRUE(set_up(static_cast<uint32_t>(map.size()) - 4));
+    EXPECT_EQ(game_result, GAME_RESULT_REFUSED_FILE);
     *pc::at<uint32_t>(level_buffer + 16) = 257;  // monsters
     EXPECT_TRUE(takes_exit_path([] { init_level_state(); }));
 }

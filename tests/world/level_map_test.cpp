@@ -56,6 +56,14 @@ TEST(LevelCheck, WellFormedLevelsPass) {
         EXPECT_EQ(check_level_image(file.data(), static_cast<uint32_t>(file.size())), LEVEL_OK) << path;
 }
 
+TEST(LevelCheck, WhatTheGameWritesIntoALiveLevelPasses) {
+    // Saved games keep the level as it ran: monster chain heads are set.
+    testdata::LevelLayout layout;
+    auto bytes = testdata::level_file(small_level(), &layout);
+    for (uint32_t segment : layout.segments) bytes[segment + 1] = 0xFF;
+    EXPECT_EQ(check_level_image(bytes.data(), static_cast<uint32_t>(bytes.size())), LEVEL_OK);
+}
+
 TEST(LevelCheck, EveryMalformedImageIsRefused) {
     using L = testdata::LevelLayout;
     using B = std::vector<uint8_t>;
@@ -100,7 +108,6 @@ TEST(LevelCheck, EveryMalformedImageIsRefused) {
          }},
         {"side names a missing point", LEVEL_BAD_SIDE, [](B& b, const L& l) { set16(b, l.side_array + 16 * 7 + 2, 6); }},
         {"segment of two edges", LEVEL_BAD_SEGMENT, [=](B& b, const L& l) { b[l.segments[seg]] = 2; }},
-        {"segment with a chain head", LEVEL_BAD_SEGMENT, [=](B& b, const L& l) { b[l.segments[seg] + 1] = 1; }},
         {"segment names a missing sector", LEVEL_BAD_SEGMENT, [=](B& b, const L& l) { set16(b, l.segments[seg] + 2, 2); }},
         {"corner names a missing point", LEVEL_BAD_SEGMENT, [=](B& b, const L& l) { set16(b, l.segments[seg] + 6, 6); }},
         {"polygon not closed", LEVEL_BAD_SEGMENT, [=](B& b, const L& l) { set16(b, l.segments[seg] + 12, 1); }},

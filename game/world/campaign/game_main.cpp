@@ -238,7 +238,7 @@ void new_game_reset() {
     g.level_kind = LEVEL_KIND_HERO_SHIP;
     // The buffer then holds file offsets again, relocated once below; a map
     // that cannot be read ends the run.
-    if (!read_level_file("MAP.KLV", nullptr)) exit_to_dos();
+    load_level_file("MAP.KLV");
     compute_automap_bounds();
 
     release_space_resources();
@@ -253,6 +253,7 @@ void new_game_reset() {
 
     restore_campaign_stars();
     new_campaign();
+    level_ship = g.player_object;
     load_device_slots(0);
 
     reset_hand_weapons();
@@ -391,6 +392,7 @@ void level_setup() {
     build_doubling_table();
     init_level_state();
     link_monsters_to_segments();
+    level_ship = game_state().player_object;
     load_device_slots(0);
     // The two variants alternate; the second call's stays.
     build_shade_table();

@@ -11,8 +11,11 @@
 #include "platform/text.h"
 #include "platform/memory_pool.h"
 #include "platform/startup.h"
+#include "platform/text.h"
 #include "platform/texture_set.h"
 #include "world/campaign/game_state.h"
+#include "world/game_standins.h"
+#include "world/interior/player_movement.h"
 #include "world/interior/render_visibility.h"
 #include "world/interior/resource_sets.h"
 #include "world/interior/segment_map.h"
@@ -170,6 +173,7 @@ void restore_monsters(bool base) {
         }
     }
     pool_free(block);
+    draw_key_icons();
 }
 
 }  // namespace
@@ -217,65 +221,82 @@ void base_map_path(int base, char (&path)[32]) {
     std::snprintf(path, sizeof path, "SPAM\\%s.KLV", BASE_MAPS[base].name);
 }
 
-bool read_level_file(const char* path, uint32_t* size) {
+const char* read_level_file(const char* path) {
     uint32_t length = 0;
-    int32_t handle = file_open_sized(path, &length);
-    if (handle < 0) return false;
-    uint32_t got = 0;
-    bool ok = length <= LEVEL_BUFFER_SIZE &&
-              file_read(static_cast<uint16_t>(handle), pc::lin(buffer_address(), LEVEL_BUFFER_SIZE), length, &got) &&
-              got == length;
-    file_close(static_cast<uint16_t>(handle));
-    if (!ok || check_level_image(pc::lin(buffer_address(), LEVEL_BUFFER_SIZE), length) != LEVEL_OK) return false;
-    if (size) *size = length;
-    return true;
+    std::snprintf(level_file_name, sizeof level_file_name, "%s", path);
+    level_file_size = 0;
+    if (const char* why = read_file_checked(path, pc::lin(buffer_address(), LEVEL_BUFFER_SIZE), 1, LEVEL_BUFFER_SIZE, &length))
+        return why;
+    level_file_size = length;
+    LevelCheck check = check_level_image(pc::lin(buffer_address(), LEVEL_BUFFER_SIZE), length);
+    return check == LEVEL_OK ? nullptr : level_check_text(check);
 }
+
+void load_level_file(const char* path) {
+    if (const char* why = read_level_file(path)) exit_refusing_file("Map file", path, why);
+}
+
+uint32_t level_ship = 0;
 
 void load_ship_map(int ship_type) {
     if (ship_type < 0 || ship_type >= SHIP_TYPE_COUNT) exit_to_dos();
     GameState& g = game_state();
+    resolve_intruders();
     // The Didoz Uraz's lower decks have no variants, so the ship visited only
     // matters where a seed is read.
-    uint8_t seed = 0;
-    if (SHIP_MAP_VARIANTS[ship_type] != 0)
-        if (const SpaceObject* ship = space_object(static_cast<uint32_t>(g.teleport_target))) seed = ship->seed;
+    const SpaceObject* ship = space_object(static_cast<uint32_t>(g.teleport_target));
+    uint8_t seed = ship && SHIP_MAP_VARIANTS[ship_type] != 0 ? ship->seed : 0;
     ShipMapChoice choice = ship_map_choice(ship_type, seed);
     g.map_darkness = choice.darkness;
-    if (!read_level_file(choice.path, nullptr)) exit_to_dos();
+    load_level_file(choice.path);
     g.texture_file_name = texture_name_address(SHIP_MAP_TEXTURES[ship_type]);
     set_texture_file(g.texture_file_name);
     load_level_textures();
+    release_monster_sprites();
     init_level_state();
     restore_ship_monsters();
+    link_monsters_to_segments();
+    load_monster_sprites();
+    uint32_t left = level_ship;
+    level_ship = ship ? static_cast<uint32_t>(g.teleport_target) : 0;
+    if (left) store_device_slots(left);
 }
 
 void load_base_map(int base) {
     if (base < 0 || base >= BASE_MAP_COUNT) exit_to_dos();
     GameState& g = game_state();
     g.map_darkness = 0;
+    if (base == 0) resolve_intruders();
     g.level_kind = LEVEL_KIND_BASE;
+    release_monster_sprites();
     if (base == 0) {
         g.level_kind = LEVEL_KIND_HERO_SHIP;
         store_level_monsters();
     }
     char path[32];
     base_map_path(base, path);
-    if (!read_level_file(path, nullptr)) exit_to_dos();
+    load_level_file(path);
     g.texture_file_name = texture_name_address(BASE_TEXTURES[BASE_MAPS[base].texture]);
     set_texture_file(g.texture_file_name);
     load_level_textures();
     init_level_state();
     if (g.level_kind != LEVEL_KIND_HERO_SHIP) restore_base_monsters();
+    link_monsters_to_segments();
+    load_monster_sprites();
+    level_ship = base == 0 ? g.player_object : 0;
+    int32_t target = g.teleport_target;
+    if (target > 0 && space_object(static_cast<uint32_t>(target))) store_device_slots(static_cast<uint32_t>(target));
+    if (target == 0 || (target > 0 && space_object(static_cast<uint32_t>(target)))) load_device_slots(0);
 }
 
 void init_level_state() {
     // The start map comes into the buffer without the loaders' check: every
-    // level is checked here, against the buffer's bounds, before it is used.
-    if (check_level_image(pc::lin(buffer_address(), LEVEL_BUFFER_SIZE), LEVEL_BUFFER_SIZE) != LEVEL_OK) exit_to_dos();
-    clear_status_message();
+    // level is checked here, as far as its file reached, before it is used.
+    LevelCheck check = check_level_image(pc::lin(buffer_address(), LEVEL_BUFFER_SIZE), level_file_size);
+    if (check != LEVEL_OK) exit_refusing_file("Map file", level_file_name, level_check_text(check));
     GameState& g = game_state();
-    g.link_free_list = -1;
-    g.link_high_water = 0;
+    clear_status_message();
+    reset_monster_links();
     g.intruder_count = 0;
     for (BoardingSpot& spot : g.boarding_spots) {
         spot.target &= 31;
@@ -291,12 +312,17 @@ void init_level_state() {
     g.player_heading = start.heading * 2048;
     g.current_segment = -1;
     int32_t segment = locate_segment(g.player_x, g.player_y, -1);
-    if (segment < 0) exit_to_dos();
+    if (segment < 0) exit_refusing_file("Map file", level_file_name, "the start point lies in no segment");
     g.current_segment = segment;
     g.current_segment_ref = level_segment(static_cast<uint32_t>(segment));
     g.current_sector = pc::at<LevelSegment>(g.current_segment_ref)->sector & 0x3FF;
+    settle_player_placement();
     g.standing_level = g.player_height;
+    setup_level_monsters();
+    build_flow_field();
     std::memset(g.key_flags, 0, sizeof g.key_flags);
+    compute_automap_bounds();
+    select_sound_bank_and_objects();
 }
 
 void level_offsets_to_pointers() {
@@ -374,11 +400,10 @@ void set_texture_file(uint32_t) {
     // start-up path: the map loaders read each map's set into it in place.
 }
 
-void load_level_textures() {
-    const auto* name = reinterpret_cast<const char*>(pc::lin(game_state().texture_file_name, STARTUP_NAME_SIZE));
+void load_texture_set(const char* path) {
     uint32_t size = 0;
-    int32_t handle = file_open_sized(name, &size);
-    if (handle < 0) exit_to_dos();
+    int32_t handle = file_open_sized(path, &size);
+    if (handle < 0) exit_refusing_file("Texture set", path, "not found");
     auto h = static_cast<uint16_t>(handle);
     PoolHandle& block = resource_slots[TEXTURE_SLOT];
     // A set larger than the block gets a block of its own size; without a
@@ -387,11 +412,28 @@ void load_level_textures() {
         if (block) pool_free(block);
         block = size ? pool_alloc(size) : 0;
     }
+    const char* why = nullptr;
     uint32_t got = 0;
-    bool ok = block && file_read(h, pc::lin(pool_address(block), size), size, &got) && got == size;
+    if (size == 0)
+        why = "empty";
+    else if (!block)
+        why = "too large for the memory pool";
+    else if (!file_read(h, pc::lin(pool_address(block), size), size, &got) || got != size)
+        why = "unreadable";
     file_close(h);
-    if (!ok) exit_to_dos();
+    if (why) exit_refusing_file("Texture set", path, why);
     loaded_texture_size = size;
+}
+
+void load_level_textures() {
+    load_texture_set(reinterpret_cast<const char*>(pc::lin(game_state().texture_file_name, STARTUP_NAME_SIZE)));
+}
+
+void free_texture_block() {
+    PoolHandle& block = resource_slots[TEXTURE_SLOT];
+    if (block) pool_free(block);
+    block = 0;
+    loaded_texture_size = 0;
 }
 
 uint32_t level_texture_block(uint32_t* count) {

@@ -45,9 +45,15 @@ struct ShipMapChoice {
 ShipMapChoice ship_map_choice(int ship_type, uint8_t seed);
 void base_map_path(int base, char (&path)[32]);
 
-// Reads a level file into the level buffer and checks it; false leaves the
-// buffer's contents undefined. The image's size in *size.
-bool read_level_file(const char* path, uint32_t* size);
+// Reads a level file into the level buffer and checks it. Returns null, or
+// why the file cannot be used (the buffer's contents are then undefined).
+const char* read_level_file(const char* path);
+// The same, ending the game with the file's name and the reason on refusal.
+void load_level_file(const char* path);
+
+// The ship whose decks are loaded (a SpaceObject reference), 0 when the level
+// belongs to no ship: its device slots are stored when the hero leaves it.
+extern uint32_t level_ship;
 
 void load_ship_map(int ship_type);
 void load_base_map(int base);
@@ -57,8 +63,14 @@ void level_pointers_to_offsets();
 void relocate_state_pointers();
 int32_t add_delta_if_pointer(int32_t value, int32_t delta);
 void set_texture_file(uint32_t name);
-// Reads the texture set named by texture_file_name into the texture block.
+// Reads a texture set into the texture block (resource slot 1), taking a
+// block of the set's size when there is none or it is too small; a set that
+// cannot be read ends the game with its name and the reason.
+void load_texture_set(const char* path);
+// The set named by texture_file_name.
 void load_level_textures();
+// Takes the texture block out of its resource slot and frees it.
+void free_texture_block();
 // Address of the texture block and, in *count, the whole textures read into
 // it (0 and 0 when none are loaded).
 uint32_t level_texture_block(uint32_t* count);

@@ -193,7 +193,9 @@ private:
         for (uint32_t s = 0; s < h_.segment_count; ++s) {
             if (entry(h_.segment_table, s) != walk || !inside(walk, 4)) return LEVEL_BAD_SEGMENT;
             uint32_t edges = image_[walk] & 7;
-            if (edges < 3 || image_[walk + 1] != 0 || !inside(walk, level_segment_size(edges)))
+            // The chain head (byte 1) is rebuilt when the level is entered:
+            // a live buffer, as saved games keep it, holds any value there.
+            if (edges < 3 || !inside(walk, level_segment_size(edges)))
                 return LEVEL_BAD_SEGMENT;
             if ((word(walk + 2) & 0x3FF) >= h_.sector_count) return LEVEL_BAD_SEGMENT;
             if ((image_[walk] & 0x80) && linked_of(word(walk + 2) & 0x3FF) >= h_.sector_count)
@@ -248,16 +250,16 @@ private:
 const char* level_check_text(LevelCheck check) {
     switch (check) {
         case LEVEL_OK: return "ok";
-        case LEVEL_BAD_SIZE: return "size";
-        case LEVEL_BAD_COUNT: return "count";
-        case LEVEL_BAD_BLOCK: return "block outside the file";
-        case LEVEL_BAD_EVENT: return "event";
-        case LEVEL_BAD_ACTION: return "action";
-        case LEVEL_BAD_MONSTER: return "monster";
-        case LEVEL_BAD_SECTOR: return "sector";
-        case LEVEL_BAD_SIDE: return "side";
-        case LEVEL_BAD_SEGMENT: return "segment";
-        case LEVEL_OVERLAP: return "overlap";
+        case LEVEL_BAD_SIZE: return "its size does not fit a level";
+        case LEVEL_BAD_COUNT: return "a record count is out of range";
+        case LEVEL_BAD_BLOCK: return "a table lies outside the file";
+        case LEVEL_BAD_EVENT: return "an event is damaged";
+        case LEVEL_BAD_ACTION: return "an action is damaged";
+        case LEVEL_BAD_MONSTER: return "a monster record lies outside the file";
+        case LEVEL_BAD_SECTOR: return "a sector is damaged";
+        case LEVEL_BAD_SIDE: return "a side is damaged";
+        case LEVEL_BAD_SEGMENT: return "a segment is damaged";
+        case LEVEL_OVERLAP: return "records overlap";
     }
     return "?";
 }
