@@ -11,6 +11,9 @@ namespace pc {
 
 int run_dos_program(DosMain program, int argc, char** argv) {
     try {
+        // The devices plugged in before the start are known when the program
+        // first asks for them: a DOS driver found them while booting.
+        machine().host->poll();
         return program(argc, argv);
     } catch (const ProcessExit& e) {
         return e.status;

@@ -4,9 +4,11 @@
 
 #include "game_fixture.h"
 #include "ail.h"
+#include "pc/cp866.h"
 #include "pc/input.h"
 #include "pc/video_card.h"
 #include "platform/ilbm_pictures.h"
+#include "platform/startup.h"
 #include "world/game_standins.h"
 #include "support/png_file.h"
 
@@ -42,6 +44,25 @@ TEST_F(GameTest, StartUpFailuresEndWithTheirResultCodes) {
         EXPECT_EQ(view_frame_counter, 0u) << c.what << ": the loop never started";
         EXPECT_EQ(pc::video_card().mode(), 3) << c.what << ": the text mode is back";
     }
+}
+
+TEST_F(GameTest, DevicesOfTheHostAtTickZeroAreKnownWhenTheStartUpAsks) {
+    // A controller plugged in before the start: the question comes, Y turns it on.
+    reboot();
+    run_until(300, "0 joystick 20 64\n5 key down Y\n6 key up Y\n");
+    EXPECT_NE(out.find(pc::utf8_to_cp866("\nВозможно использовать джойстик.\n"
+                                         "Вы собираетесь использовать джойстик?(Y/N)\n")),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find(pc::utf8_to_cp866("\nДжойстик включён\n")), std::string::npos) << out;
+    EXPECT_EQ(joystick_off, 0u) << "the calibration found the stick working";
+    EXPECT_GT(view_frame_counter, 50u);
+
+    // No mouse driver from the start.
+    reboot();
+    EXPECT_EQ(run_until(300, "0 mouse absent\n"), 1);
+    EXPECT_EQ(out,
+              "\nKelva Drune requires a mouse driver.\nPlease refer to your computer's documentation to install one.\n");
 }
 
 TEST_F(GameTest, TooLittleBaseMemoryWaitsForAKeyThenLeaves) {

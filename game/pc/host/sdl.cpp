@@ -124,6 +124,12 @@ public:
     // millisecond; asking the display server each time costs more than the
     // game itself. Events already fetched are always delivered.
     void poll() override {
+        // The controllers already plugged in, at the first poll: the game asks
+        // about the joystick once, at its start.
+        if (!present_opened_) {
+            present_opened_ = true;
+            for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) open_controller(i);
+        }
         uint64_t now = now_us();
         if (now - last_pump_ >= kPumpInterval) {
             SDL_PumpEvents();
@@ -326,6 +332,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     SDL_Texture* enlarged_ = nullptr;
     SDL_GameController* controller_ = nullptr;
+    bool present_opened_ = false;
     int texture_width_ = 0, texture_height_ = 0;
     int enlarged_width_ = 0, enlarged_height_ = 0;
     Picture last_;
