@@ -10,6 +10,7 @@
 #include "testdata/level.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
+#include "world/interior/segment_map.h"
 #include "world/interior/level_loading.h"
 #include "world_fixture.h"
 
@@ -267,9 +268,9 @@ TEST_F(LevelLoadingTest, StateReferencesSurviveASaveAndAreCheckedOnLoad) {
     g.target_object = space_object_ref(4);
     g.space_objects[0].disable_victim = space_object_ref(3);
     g.space_objects[1].target = space_object_ref(2);
+    load_ship_map(0);
     g.monster_links[0].next = static_cast<int32_t>(game_state_address() + offsetof(GameState, monster_links) + 8);
     g.monster_links[1].next = -1;
-    load_ship_map(0);
     uint32_t texture = g.texture_file_name;
     level_pointers_to_offsets();
     EXPECT_EQ(g.monster_links[0].next, 8);
@@ -357,6 +358,7 @@ TEST_F(LevelLoadingTest, ShipVisitedAgainAfterGoingHomeIsAsItWasLeft) {
     monster(0).x = 1234;
     monster(1).x = MONSTER_FREE;
     monster(2).health = 77;
+    link_monsters_to_segments();  // as the running level keeps them
     std::vector<Monster> left;
     for (uint32_t i = 0; i < level_header.monster_count; ++i) left.push_back(monster(i));
     load_base_map(0);  // going home stores the ship
@@ -527,9 +529,10 @@ TEST_F(LevelLoadingTest, TablesAtOddOffsetsLoadAndRelocate) {
     for (size_t field = 28; field <= 56; field += 4) put32(field, get32(field) + 2);
     file.insert(file.begin() + 72, {0, 0});
     write_bytes("SPAM\\BASE\\PL4.KLV", file);
-    write_demo_game();
-    write_bytes("SPAM\\BASE\\PL4.KLV", file);
-    load_base_map(0);
+    // Read, checked and set up without the loaders' monster linking, which
+    // writes into the buffer.
+    ASSERT_EQ(read_level_file("SPAM\\BASE\\PL4.KLV"), nullptr);
+    init_level_state();
     EXPECT_GE(game_state().current_segment, 0);
     int32_t kind = pc::at<Monster>(level_monster(0))->kind;
     EXPECT_EQ(kind, 3) << "the demo's hero-ship map starts with a creature of kind 3";

@@ -22,6 +22,7 @@ protected:
         level.start_camera = static_cast<int16_t>(level.sectors[0].floor - EYE_HEIGHT);
         std::vector<uint8_t> bytes = testdata::level_file(level);
         std::memcpy(pc::lin(level_buffer, uint32_t(bytes.size())), bytes.data(), bytes.size());
+        level_file_size = uint32_t(bytes.size());
         init_level_state();
     }
     static testdata::GridLevel row_grid(const std::string& cells) {
