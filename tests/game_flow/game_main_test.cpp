@@ -18,17 +18,18 @@ using drune_test::bytes_of;
 using drune_test::GameTest;
 
 TEST_F(GameTest, StartUpFailuresEndWithTheirResultCodes) {
+    const std::string farewell = pc::utf8_to_cp866("\nСпасибо за игру в Kelva Drune. \n");
     struct Case {
         const char* what;
         std::function<void()> spoil;
         int status;
-        const char* line;  // a line the console must hold
+        std::string line;  // a line the console must hold
     } cases[] = {
         {"no mouse driver", [] { pc::mouse_input().present = false; }, 1, "requires a mouse driver"},
         {"no mode 0x101", [] { pc::video_card().config.has_vesa_mode = false; }, 2, "SVGA"},
-        {"no start picture", [this] { std::filesystem::remove(root_ / "PACS/GAMEIN.PAC"); }, 0, ""},
+        {"no start picture", [this] { std::filesystem::remove(root_ / "PACS/GAMEIN.PAC"); }, 0, farewell},
         // Every timer of the sound kit taken: the tick cannot be started.
-        {"no sound timer", [] { while (AIL_register_timer([](uint32_t) {}) != AIL_NO_TIMER) {} }, 0, ""},
+        {"no sound timer", [] { while (AIL_register_timer([](uint32_t) {}) != AIL_NO_TIMER) {} }, 0, farewell},
     };
     for (const Case& c : cases) {
         reboot();

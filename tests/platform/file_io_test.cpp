@@ -91,10 +91,15 @@ TEST_F(MachineTest, LoadAllocFailsWhenTheHeapCannotHoldTheFile) {
     memory.extended_kib = memory.program_data_kib + 8;
     boot(memory);
     write("BIG.BIN", std::string(16 * 1024, 'x'));
+    uint16_t first = 0;
+    ASSERT_TRUE(file_open_read("BIG.BIN", &first));
+    file_close(first);
     EXPECT_EQ(load_file_alloc("BIG.BIN"), 0u);
+    // A stream left open would keep its handle: the next open would get another.
     uint16_t h = 0;
-    EXPECT_TRUE(file_open_read("BIG.BIN", &h)) << "the stream was closed";
-    if (h) file_close(h);
+    ASSERT_TRUE(file_open_read("BIG.BIN", &h));
+    EXPECT_EQ(h, first) << "the stream was closed";
+    file_close(h);
 }
 
 TEST_F(MachineTest, ExistsAndAppendString) {

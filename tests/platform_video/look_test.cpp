@@ -20,7 +20,7 @@ protected:
     pc::Picture save(const char* name) {
         pc::Picture picture;
         EXPECT_TRUE(pc::shown_picture(picture));
-        EXPECT_TRUE(pc::write_png(name, picture));
+        EXPECT_TRUE(pc::write_png(std::string(DRUNE_TEST_OUTPUT_DIR "/") + name, picture));
         return picture;
     }
 };

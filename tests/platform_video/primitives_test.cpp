@@ -152,8 +152,8 @@ TEST_F(PrimitivesTest, RecolourChangesOneHueOfARectangle) {
     EXPECT_EQ(*back(12, 11), 0x30);
     recolor_rect_delta(10 * 640 + 10, 1, 1, 0x70, 1);  // one step brighter
     EXPECT_EQ(*back(10, 10), 0x76);
-    recolor_rect_delta(10 * 640 + 10, 1, 1, 0x70, -1);
-    EXPECT_EQ(*back(10, 10), 0x75);
+    recolor_rect_delta(10 * 640 + 10, 1, 1, 0x70, -2);  // two steps darker
+    EXPECT_EQ(*back(10, 10), 0x74);
 }
 
 TEST_F(PrimitivesTest, RecolourStaysOnTheBackBuffer) {

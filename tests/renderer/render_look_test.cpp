@@ -43,7 +43,7 @@ protected:
                     if (undrawn++ < 5) ADD_FAILURE() << name << ": undrawn at column " << i % 640 << " row " << i / 640;
                 }
         }
-        EXPECT_TRUE(pc::write_png(std::string("renderer-") + name + ".png", picture()));
+        EXPECT_TRUE(pc::write_png(std::string(DRUNE_TEST_OUTPUT_DIR "/renderer-") + name + ".png", picture()));
         return undrawn;
     }
 };
