@@ -223,7 +223,10 @@ int pc::dos_main(int argc, char** argv) {
     sound_bank_buffer = take_heap_block(SOUND_BANK_BUFFER_SIZE);
 
     // Without a galaxy the star table stays empty and the star-map editor opens first.
-    load_stars_file();
+    if ((why = load_stars_file())) {
+        pc::printf("\nThe galaxy file %s cannot be used: %s.\n", STARS_FILE, why);
+        fail(1);
+    }
 
     for (int i = 0; i < 3; ++i) {
         load_required_file(&fonts[i], kFontFiles[i], 1, &font_sizes[i]);

@@ -101,10 +101,10 @@ TEST_F(DruneProgram, ADeckMapFromASubFolderAndNoGalaxy) {
     EXPECT_EQ(out, farewell());
 }
 
-TEST_F(DruneProgram, AGalaxyTooLargeIsLeftOutWithOneLine) {
+TEST_F(DruneProgram, AGalaxyTooLargeIsRefusedWithOneLine) {
     write("PACS/STARS.DAT", std::string(4 + 44 * 255 + 1, '\0'));
-    EXPECT_EQ(run(), 0);
-    EXPECT_EQ(out, "\nThe galaxy file PACS\\STARS.DAT is too large and was not loaded.\n" + farewell());
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(out, "\nThe galaxy file PACS\\STARS.DAT cannot be used: too large.\n");
 }
 
 }  // namespace

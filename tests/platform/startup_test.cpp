@@ -120,11 +120,11 @@ TEST_F(StartupTest, FixedLoadsFillTheirBuffers) {
     EXPECT_EQ(pool_state().size_at_start, 0u);
 }
 
-TEST_F(StartupTest, AGalaxyThatDoesNotFitCountsAsAbsent) {
+TEST_F(StartupTest, AGalaxyThatDoesNotFitIsRefused) {
     write_game();
     write("PACS/STARS.DAT", std::string(4 + 44 * 256, '\x01'));
-    EXPECT_EQ(run(), 0);
-    EXPECT_EQ(out, "\nThe galaxy file PACS\\STARS.DAT is too large and was not loaded.\n" + farewell());
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(out, "\nThe galaxy file PACS\\STARS.DAT cannot be used: too large.\n");
 }
 
 TEST_F(StartupTest, MissingOrUnfittingFilesEndWithTheirLines) {

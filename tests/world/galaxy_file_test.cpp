@@ -24,7 +24,7 @@ protected:
 TEST_F(GalaxyTest, DemoGalaxyIsReadIntoTheStarTable) {
     auto stars = testdata::demo_galaxy();
     write_galaxy(stars);
-    ASSERT_TRUE(load_stars_file());
+    ASSERT_EQ(load_stars_file(), nullptr);
     const GameState& g = game_state();
     ASSERT_EQ(g.star_count, 95u);
     for (size_t i = 0; i < stars.size(); ++i) {
@@ -41,54 +41,59 @@ TEST_F(GalaxyTest, DemoGalaxyIsReadIntoTheStarTable) {
 
 TEST_F(GalaxyTest, MissingFileLeavesTheTableEmptyWithoutAWord) {
     pc::console_capture(true);
-    EXPECT_FALSE(load_stars_file());
+    EXPECT_EQ(load_stars_file(), nullptr);
     EXPECT_EQ(game_state().star_count, 0u);
     EXPECT_EQ(console(), "");
 }
 
-TEST_F(GalaxyTest, FileOfTheWrongSizeCountsAsAbsentWithOneLine) {
+TEST_F(GalaxyTest, TheCountDecidesAndAFileShorterThanItIsRefused) {
     auto good = testdata::galaxy_file(testdata::demo_galaxy());
     std::vector<uint8_t> too_many(4 + 44 * 256, 0);
-    too_many[0] = 0;
     too_many[1] = 1;  // count 256
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
-        const char* line;
+        const char* why;  // null: loaded
     };
-    const char* damaged = "\nThe galaxy file PACS\\STARS.DAT is damaged and was not loaded.\n";
-    const char* too_large = "\nThe galaxy file PACS\\STARS.DAT is too large and was not loaded.\n";
     std::vector<Case> cases = {
-        {"empty", {}, damaged},
-        {"short count", {1, 0}, damaged},
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1), damaged},
-        {"one byte over", [&] { auto b = good; b.push_back(0); return b; }(), damaged},
-        {"count over 255", too_many, too_large},
-        {"count larger than the records", [&] { auto b = good; b[0] = 96; return b; }(), damaged},
-        {"255 records and a byte", std::vector<uint8_t>(4 + 44 * 255 + 1, 0), too_large},
+        {"empty", {}, "too short"},
+        {"short count", {1, 0}, "too short"},
+        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1), "shorter than its count of systems"},
+        {"count larger than the records", [&] { auto b = good; b[0] = 96; return b; }(),
+         "shorter than its count of systems"},
+        {"count over 255", std::vector<uint8_t>(too_many.begin(), too_many.end() - 44), "more than 255 systems"},
+        {"room for 256 records", too_many, "too large"},
+        {"255 records and a byte", std::vector<uint8_t>(4 + 44 * 255 + 1, 0), "too large"},
+        {"one byte over", [&] { auto b = good; b.push_back(0); return b; }(), nullptr},
+        {"count smaller than the records", [&] { auto b = good; b[0] = 90; return b; }(), nullptr},
     };
     for (const Case& c : cases) {
         write_bytes("PACS\\STARS.DAT", c.bytes);
         game_state().star_count = 7;
-        pc::console_capture(true);
-        EXPECT_FALSE(load_stars_file()) << c.what;
-        EXPECT_EQ(game_state().star_count, 7u) << c.what;
-        EXPECT_EQ(console(), c.line) << c.what;
-        pc::console_capture(false);
+        const char* why = load_stars_file();
+        if (!c.why) {
+            EXPECT_EQ(why, nullptr) << c.what << ": " << why;
+            EXPECT_EQ(game_state().star_count, uint32_t(c.bytes[0])) << c.what;
+            continue;
+        }
+        ASSERT_NE(why, nullptr) << c.what;
+        EXPECT_STREQ(why, c.why) << c.what;
+        EXPECT_EQ(game_state().star_count, 7u) << c.what << ": nothing read";
     }
 }
 
 TEST_F(GalaxyTest, CountZeroLoadsAnEmptyGalaxy) {
     write_galaxy({});
-    EXPECT_TRUE(load_stars_file());
+    EXPECT_EQ(load_stars_file(), nullptr);
     EXPECT_EQ(game_state().star_count, 0u);
 }
 
-TEST_F(GalaxyTest, FieldsOutsideTheirTablesAreTakenAsNone) {
+TEST_F(GalaxyTest, FieldsAreKeptAsStoredAndOnlyIndicesOfTheTablesAreMadeSafe) {
     std::vector<testdata::Star> stars(3);
-    stars[0].ships = testdata::ships_field({15, 4, 13, 12, 14});  // 13 and 14 are no ships of a system
+    stars[0].ships = testdata::ships_field({15, 4, 13, 12, 14});
     stars[0].base_planet = 49;
     stars[0].race = 7;
+    stars[0].enemy_strength = 200;
     stars[0].links = {1, 3, 200, 255};  // 3 and 200 lie outside a galaxy of 3
     stars[1].ships = 0x000005FF;  // a run-time value has no place in the file
     stars[1].base_planet = 0;
@@ -98,18 +103,19 @@ TEST_F(GalaxyTest, FieldsOutsideTheirTablesAreTakenAsNone) {
     stars[2].race = 3;
     stars[2].colour_class = 0xFF;
     write_galaxy(stars);
-    ASSERT_TRUE(load_stars_file());
+    ASSERT_EQ(load_stars_file(), nullptr);
     const GameState& g = game_state();
-    EXPECT_EQ(g.star_table[0].ships, testdata::ships_field({15, 4, 12}));
-    EXPECT_EQ(g.star_table[0].base_planet, -1);
-    EXPECT_EQ(g.star_table[0].race, 3);
+    EXPECT_EQ(g.star_table[0].ships, testdata::ships_field({15, 4, 13, 12, 14}));
+    EXPECT_EQ(g.star_table[0].base_planet, 49);
+    EXPECT_EQ(g.star_table[0].race, 7);
+    EXPECT_EQ(g.star_table[0].enemy_strength, 200);
     EXPECT_EQ(std::vector<uint8_t>(g.star_table[0].links, g.star_table[0].links + 4),
               (std::vector<uint8_t>{1, 255, 255, 255}));
     EXPECT_EQ(g.star_table[1].ships, 0u);
-    EXPECT_EQ(g.star_table[1].base_planet, -1);
+    EXPECT_EQ(g.star_table[1].base_planet, 0);
     EXPECT_EQ(g.star_table[2].ships, 0xFFFFFFFEu);
     EXPECT_EQ(g.star_table[2].base_planet, 48);
-    EXPECT_EQ(g.star_table[2].colour_class, 0xF0);
+    EXPECT_EQ(g.star_table[2].colour_class, 0xFF);
 }
 
 TEST(ShipsField, RunTimeFormNamesTheFirstObjectOfTheStoredList) {
@@ -134,7 +140,7 @@ TEST(ShipsField, RunTimeFormNamesTheFirstObjectOfTheStoredList) {
 
 TEST_F(GalaxyTest, SavingKeepsExactlyTheLastTwoVersions) {
     write_galaxy(testdata::demo_galaxy());
-    ASSERT_TRUE(load_stars_file());
+    ASSERT_EQ(load_stars_file(), nullptr);
     std::string original = read("PACS/STARS.DAT");
     GameState& g = game_state();
     g.star_table[0].x = 111;
@@ -164,7 +170,7 @@ TEST_F(GalaxyTest, FirstSaveWithoutAGalaxyFileStillWrites) {
 
 TEST_F(GalaxyTest, FailedWriteLosesNeitherVersion) {
     write_galaxy(testdata::demo_galaxy());
-    ASSERT_TRUE(load_stars_file());
+    ASSERT_EQ(load_stars_file(), nullptr);
     ASSERT_TRUE(save_stars_file(95 * 44));
     std::string dat = read("PACS/STARS.DAT"), bak = read("PACS/STARS.BAK");
     // Something in the way of the new file.

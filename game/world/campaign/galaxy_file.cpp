@@ -5,63 +5,43 @@
 
 #include "pc/clib.h"
 #include "world/campaign/game_state.h"
-#include "world/interior/level_loading.h"
 
 namespace {
 
 constexpr const char* STARS_NEW = "PACS\\STARS.NEW";
 constexpr uint32_t MAX_STARS_FILE = 4 + sizeof(StarSystem) * MAX_STAR_SYSTEMS;
 
-bool ship_entry_known(uint8_t entry) { return entry <= 12 || entry == SHIPS_ENTRY_BASE; }
-
-// A galaxy file only holds the file form; values the tables cannot name are
-// taken as none so that no later reader indexes past a table.
+// The file keeps every field as stored; only the values that index the star
+// table or the object array are made safe here, as the table is read.
 void settle_star(StarSystem& s, uint32_t count) {
-    if (s.ships != SHIPS_DESTROYED) {
-        uint32_t ships = 0;
-        if (!(s.ships & SHIPS_RUN_TIME)) {
-            int n = 0;
-            for (int i = 0; i < ships_file_count(s.ships); ++i) {
-                uint8_t entry = ships_file_entry(s.ships, i);
-                if (ship_entry_known(entry)) ships |= uint32_t(entry) << (4 + 4 * n++);
-            }
-            ships |= static_cast<uint32_t>(n);
-        }
-        s.ships = ships;
-    }
+    // A run-time ships value names objects of a game that is not running.
+    if (s.ships != SHIPS_DESTROYED && (s.ships & SHIPS_RUN_TIME)) s.ships = 0;
     for (uint8_t& link : s.links)
         if (link >= count) link = NO_LINK;
     if (s.course_next_hop >= count) s.course_next_hop = NO_LINK;
-    if (s.base_planet != -1 && (s.base_planet < 1 || s.base_planet >= BASE_MAP_COUNT)) s.base_planet = -1;
-    if (s.race > 3) s.race = 3;
-    if (s.enemy_strength > 15) s.enemy_strength = 15;
-    s.colour_class &= 0xF0;
 }
 
 }  // namespace
 
-bool load_stars_file() {
+const char* load_stars_file() {
     pc::FILE* f = pc::fopen(STARS_FILE, "rb");
-    if (!f) return false;
+    if (!f) return nullptr;
     std::vector<uint8_t> bytes(MAX_STARS_FILE + 1);
     size_t size = pc::fread(bytes.data(), 1, bytes.size(), f);
     pc::fclose(f);
     uint32_t count = 0;
     if (size >= 4) std::memcpy(&count, bytes.data(), 4);
-    if (size > MAX_STARS_FILE) {
-        pc::cputs("\nThe galaxy file PACS\\STARS.DAT is too large and was not loaded.\n");
-        return false;
-    }
-    if (size < 4 || count > MAX_STAR_SYSTEMS || size != 4 + sizeof(StarSystem) * count) {
-        pc::cputs("\nThe galaxy file PACS\\STARS.DAT is damaged and was not loaded.\n");
-        return false;
-    }
+    if (size > MAX_STARS_FILE) return "too large";
+    if (size < 4) return "too short";
+    if (count > MAX_STAR_SYSTEMS) return "more than 255 systems";
+    // The count decides how many records are used; the file must hold them.
+    if (size < 4 + sizeof(StarSystem) * count) return "shorter than its count of systems";
     GameState& g = game_state();
     std::memset(g.star_table, 0, sizeof g.star_table);
     std::memcpy(g.star_table, bytes.data() + 4, sizeof(StarSystem) * count);
     for (uint32_t i = 0; i < count; ++i) settle_star(g.star_table[i], count);
     g.star_count = count;
-    return true;
+    return nullptr;
 }
 
 bool save_stars_file(uint32_t byte_size) {

@@ -7,10 +7,10 @@
 inline constexpr const char* STARS_FILE = "PACS\\STARS.DAT";
 inline constexpr const char* STARS_BACKUP = "PACS\\STARS.BAK";
 
-// Reads the galaxy file over star_count and star_table when it exists and is
-// sound; otherwise the star table stays as it is (empty at start-up). False
-// when no galaxy was loaded.
-bool load_stars_file();
+// Reads the galaxy file over star_count and star_table. Null when it was read
+// or there is none (the table then stays as it is, empty at start-up);
+// otherwise why it cannot be used, and nothing is read.
+const char* load_stars_file();
 // Writes star_count and the first `byte_size` / 44 systems as the new galaxy
 // file, the previous one becoming the backup. False when the new file could
 // not be written; both earlier versions are then kept.
