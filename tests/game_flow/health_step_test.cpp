@@ -4,6 +4,10 @@
 #include "world/game_standins.h"
 #include "world/interior/player_controls.h"  // max_turn_rate, max_walk_speed
 #include "world/interior/health_step.h"
+#include "platform/startup.h"
+#include "platform/text.h"
+#include "platform/video.h"
+#include "testdata/font.h"
 
 namespace {
 
@@ -60,6 +64,39 @@ TEST(HealthStep, AHundredPointsHealIn55Frames) {
     while (s.pending != 0) s = shipped_health_step(s), ++frames;
     EXPECT_EQ(frames, 55);
     EXPECT_EQ(s.health, 100);
+}
+
+class HealthDisplayTest : public drune_test::MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        back_buffer = pc::malloc(BACK_BUFFER_SIZE);
+        auto font = testdata::game_font(testdata::GameFont::Large12x22);
+        fonts[FONT_12X22] = pc::malloc(uint32_t(font.size()));
+        std::memcpy(pc::lin(fonts[FONT_12X22], uint32_t(font.size())), font.data(), font.size());
+        font_sizes[FONT_12X22] = uint32_t(font.size());
+        reset_text_state();
+    }
+    // The first column of the health box that the number is drawn in.
+    int32_t number_column(int32_t health) {
+        std::memset(pc::lin(back_buffer, BACK_BUFFER_SIZE), 0, BACK_BUFFER_SIZE);
+        GameState& g = game_state();
+        g.health = health;
+        g.pending_damage = 0;
+        redraw_health();
+        for (int32_t x = HEALTH_BOX_X; x < HEALTH_BOX_X + 60; ++x)
+            for (int32_t y = HEALTH_BOX_Y; y < HEALTH_BOX_Y + HEALTH_BOX_HEIGHT; ++y)
+                if (*pc::lin(back_buffer + uint32_t(y * 640 + x))) return x;
+        return -1;
+    }
+};
+
+TEST_F(HealthDisplayTest, NumbersStartSixPixelsFurtherRightBelowAHundredAndThirteenBelowTen) {
+    // Compared between numbers that begin with the same digit.
+    ASSERT_GE(number_column(100), HEALTH_BOX_X);
+    EXPECT_EQ(number_column(10) - number_column(100), 6);
+    EXPECT_EQ(number_column(1) - number_column(100), 13);
+    EXPECT_EQ(number_column(5) - number_column(50), 7);
 }
 
 class FrameTimeTest : public drune_test::MachineTest {

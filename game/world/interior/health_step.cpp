@@ -55,9 +55,8 @@ void draw_health() {
     uint8_t* box = pc::lin(back_buffer, BACK_BUFFER_SIZE);
     for (int32_t row = 0; row < HEALTH_BOX_HEIGHT; ++row)
         std::memset(box + uint32_t(HEALTH_BOX_Y + row) * SCREEN_WIDTH + HEALTH_BOX_X, 0, HEALTH_BOX_WIDTH);
-    int32_t x = HEALTH_BOX_X;
-    if (g.health < 100) x += 6;
-    if (g.health < 10) x += 13;
+    // Right-aligned by hand: 6 pixels further right below 100, 13 below 10.
+    int32_t x = HEALTH_BOX_X + (g.health < 10 ? 13 : g.health < 100 ? 6 : 0);
     set_font(FONT_12X22);
     text_state.ink = HEALTH_COLOUR;
     // The panel lies below the view: drawn at the full screen's row width
