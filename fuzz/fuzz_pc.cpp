@@ -91,6 +91,7 @@ void FuzzPc::with_level_buffer() {
 bool FuzzPc::start_level(const uint8_t* data, size_t size) {
     if (size > LEVEL_BUFFER_SIZE) return false;
     std::memcpy(pc::lin(level_buffer, uint32_t(size)), data, size);
+    level_file_size = uint32_t(size);
     return !takes_exit_path([] { init_level_state(); });
 }
 

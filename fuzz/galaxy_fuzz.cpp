@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzPc pc;
     pc::console_capture(true);
     pc.write(STARS_FILE, data, size);
-    if (load_stars_file()) save_stars_file(game_state().star_count * uint32_t(sizeof(StarSystem)));
+    if (!load_stars_file()) save_stars_file(game_state().star_count * uint32_t(sizeof(StarSystem)));
     pc::console_capture(false);
     return 0;
 }

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pc.with_back_buffer();
     pc.write("SPAM\\FUZZ.KLV", data, size);
     pc.write_plain_textures("TEXAS\\FUZZ.TEX");
-    if (!read_level_file("SPAM\\FUZZ.KLV", nullptr)) return 0;
+    if (read_level_file("SPAM\\FUZZ.KLV")) return 0;
     if (takes_exit_path([] { init_level_state(); })) return 0;
     if (!pc.load_textures("TEXAS\\FUZZ.TEX")) return 0;
 

@@ -24,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pc.write("PACS\\DUM_SINE.BIN", data, size);
     pc.write_plain_textures("TEXAS\\FUZZ.TEX");
     std::memset(pc::lin(sine_table, SINE_FILE_SIZE), 0, SINE_FILE_SIZE);
-    if (!load_file_into("PACS\\DUM_SINE.BIN", pc::lin(sine_table, SINE_FILE_SIZE), SINE_FILE_SIZE)) return 0;
+    if (read_file_checked("PACS\\DUM_SINE.BIN", pc::lin(sine_table, SINE_FILE_SIZE), SINE_FILE_SIZE, SINE_FILE_SIZE,
+                          nullptr) ||
+        !sine_table_in_range(pc::lin(sine_table, SINE_FILE_SIZE)))
+        return 0;
     for (int32_t angle = -20000; angle < 20000; angle += 7) {
         SinCos sc = sin_cos_of(angle);
         angle_to(sc.sine, sc.cosine);
