@@ -44,6 +44,7 @@ protected:
         level.start_camera = static_cast<int16_t>(camera);
         std::vector<uint8_t> bytes = testdata::level_file(level);
         std::memcpy(pc::lin(level_buffer, uint32_t(bytes.size())), bytes.data(), bytes.size());
+        level_file_size = uint32_t(bytes.size());
         init_level_state();
         GameState& g = game_state();
         g.vertical_accel = g.vertical_speed = 0;

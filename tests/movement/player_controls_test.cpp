@@ -201,6 +201,7 @@ TEST_F(ControlsTest, ScreenshotOfTheViewReadsBackAsTheFrame) {
     palette_picture = sine_table + 16388;
     std::vector<uint8_t> map = testdata::showcase_level();
     std::memcpy(pc::lin(level_buffer, uint32_t(map.size())), map.data(), map.size());
+    level_file_size = uint32_t(map.size());
     init_level_state();
     for (const auto& [path, bytes] : testdata::demo_texture_files())
         if (path == "TEXAS\\TEMPTEX.TEX") textures(bytes);

@@ -67,6 +67,7 @@ TEST_F(LoopsTest, RandomViewsOfTheDemoLevelsDrawAsThePlainLoopsDo) {
     for (const auto& [path, bytes] : testdata::demo_level_files()) {
         SCOPED_TRACE(path);
         std::memcpy(pc::lin(level_buffer, uint32_t(bytes.size())), bytes.data(), bytes.size());
+        level_file_size = uint32_t(bytes.size());
         init_level_state();
         invalidate_render_order();
         std::vector<uint8_t> level(pc::lin(level_buffer, LEVEL_BUFFER_SIZE), pc::lin(level_buffer, LEVEL_BUFFER_SIZE) + LEVEL_BUFFER_SIZE);

@@ -57,6 +57,7 @@ protected:
         std::vector<uint8_t> bytes = testdata::level_file(desc_);
         size_ = uint32_t(bytes.size());
         std::memcpy(pc::lin(level_buffer, size_), bytes.data(), bytes.size());
+        level_file_size = uint32_t(bytes.size());
         init_level_state();
         GameState& g = game_state();
         g.eye_height = 60;

@@ -27,6 +27,7 @@ protected:
         level.start_camera = 68;
         std::vector<uint8_t> bytes = testdata::level_file(level);
         std::memcpy(pc::lin(level_buffer, uint32_t(bytes.size())), bytes.data(), bytes.size());
+        level_file_size = uint32_t(bytes.size());
         init_level_state();
     }
     static LevelSector& sector(uint32_t i) { return *pc::at<LevelSector>(level_sector(i)); }
