@@ -222,8 +222,8 @@ void TDrunePatch1Form::CheckGameFile() {
         RefreshMainForm();
         return;
     case GameFileState::Unreadable: DisableActions(t.UnreadableGameProgram); return;
-    case GameFileState::WrongSize:
-    case GameFileState::Unknown: DisableActions(t.WrongGameProgram); return;
+    case GameFileState::WrongSize: DisableActions(t.WrongGameProgram); return;
+    case GameFileState::Unknown: DisableActions(t.UnknownGameProgram); return;
     }
 }
 
@@ -296,32 +296,45 @@ void TDrunePatch1Form::SetAbilityNames() {
     for (int i = 1; i <= kAbilityCount; ++i) SlotImages[i - 1]->setToolTip(q(AbilityNames[model_.SlotAbility[i]]));
 }
 
+bool TDrunePatch1Form::WriteReportOrSay() {
+    Memo2->Clear();
+    for (const auto& line : FillSafeLaunchTable(model_, Lang())) Memo2->Add(q(line));
+    try {
+        WriteReport(model_, folder_);
+    } catch (const vcl::EInOutError& error) {
+        vcl::MessageBox(this, q(MainTexts(Lang()).ReportNotWritten) + q(IoFailureText(error, folder_, Lang())),
+                        vcl::MsgKind::Error);
+        return false;
+    }
+    return true;
+}
+
 void TDrunePatch1Form::BitBtn1Click() {
     const MainFormTexts& t = MainTexts(Lang());
     try {
-        CheckBeforeWriting(folder_, model_);
+        PatchFiles(model_, folder_);
     } catch (const PatchRefused& refused) {
-        vcl::MessageBox(this, q(t.NotPatched) + q(refused.what()), vcl::MsgKind::Error);
+        vcl::MessageBox(this, q(t.NotPatched) + q(RefusalText(refused, Lang())), vcl::MsgKind::Error);
+        return;
+    } catch (const vcl::EInOutError& error) {
+        vcl::MessageBox(this, q(t.NotPatched) + q(IoFailureText(error, folder_, Lang())), vcl::MsgKind::Error);
         return;
     }
-    // The deck map, galaxy and icon-bank edits come with the secondary forms.
-    RestoreSpellIconBank(folder_);
-    PatchGameFiles(model_, folder_);
-    Memo2->Clear();
-    for (const auto& line : FillSafeLaunchTable(model_, Lang())) Memo2->Add(q(line));
-    WriteReport(model_, folder_);
-    vcl::MessageBox(this, q(t.Success), vcl::MsgKind::Information);
+    if (WriteReportOrSay()) vcl::MessageBox(this, q(t.Success), vcl::MsgKind::Information);
 }
 
 void TDrunePatch1Form::BitBtn2Click() {
     const MainFormTexts& t = MainTexts(Lang());
+    std::vector<RestoreNote> notes;
     try {
-        CheckBeforeWriting(folder_, model_);
+        notes = RestoreFiles(folder_);
     } catch (const PatchRefused& refused) {
-        vcl::MessageBox(this, q(t.NotRestored) + q(refused.what()), vcl::MsgKind::Error);
+        vcl::MessageBox(this, q(t.NotRestored) + q(RefusalText(refused, Lang())), vcl::MsgKind::Error);
+        return;
+    } catch (const vcl::EInOutError& error) {
+        vcl::MessageBox(this, q(t.NotRestored) + q(IoFailureText(error, folder_, Lang())), vcl::MsgKind::Error);
         return;
     }
-    std::vector<std::string> failed = RestoreDataFiles(folder_);
     TrackBar1->SetPosition(0);
     TrackBar2->SetPosition(0);
     TrackBar3->SetPosition(0);
@@ -333,17 +346,14 @@ void TDrunePatch1Form::BitBtn2Click() {
     model_.RavagedStarsIndex = 0;
     model_.LinksDamageIndex = 0;
     model_.EnemyShipsIndex = 0;
-    RestoreGameProgram(model_, folder_);
-    Memo2->Clear();
-    for (const auto& line : FillSafeLaunchTable(model_, Lang())) Memo2->Add(q(line));
-    WriteReport(model_, folder_);
-    if (failed.empty()) {
+    if (!WriteReportOrSay()) return;
+    if (notes.empty()) {
         vcl::MessageBox(this, q(t.Success), vcl::MsgKind::Information);
-    } else {
-        std::string names;
-        for (const auto& name : failed) names += (names.empty() ? "" : ", ") + name;
-        vcl::MessageBox(this, q(t.NotRestored) + q(names), vcl::MsgKind::Warning);
+        return;
     }
+    std::string text;
+    for (RestoreNote note : notes) text += (text.empty() ? "" : "\n\n") + RestoreNoteText(note, Lang());
+    vcl::MessageBox(this, q(text), vcl::MsgKind::Warning);
 }
 
 void TDrunePatch1Form::BitBtn4Click() {
