@@ -81,9 +81,9 @@ constexpr Pair kStories[7] = {
      "his psionic abilities. "},
 };
 
-// Why the skill is what it is (by degradation), then how good it is (by
-// psionics); the two halves make the 28 paragraphs.
-constexpr Pair kPsionicsReasons[7] = {
+// Why the skill is what it is, by degradation: in spite of the hero's life
+// when the skill is good (psionics 0 and 1), because of it when it is not.
+constexpr Pair kPsionicsInSpiteOf[7] = {
     {"Благодаря упорным тренировкам ", "Thanks to persistent training, "},
     {"Несмотря на весёлые пирушки, ", "In spite of the merry feasts, "},
     {"Несмотря на суровую пиратскую жизнь, ", "In spite of the harsh pirate life, "},
@@ -91,6 +91,15 @@ constexpr Pair kPsionicsReasons[7] = {
     {"Несмотря на наркотики, ", "In spite of the drugs, "},
     {"Несмотря на извращения, ", "In spite of the perversions, "},
     {"Несмотря на преступную жизнь, ", "In spite of the criminal life, "},
+};
+constexpr Pair kPsionicsBecauseOf[7] = {
+    {"Несмотря на праведную жизнь, ", "In spite of a righteous life, "},
+    {"Из-за весёлых пирушек ", "Because of the merry feasts "},
+    {"Из-за суровой пиратской жизни без тренировок ", "Because of the harsh pirate life without training "},
+    {"Из-за пьянства ", "Because of the drinking "},
+    {"Из-за наркотиков ", "Because of the drugs "},
+    {"Из-за извращений ", "Because of the perversions "},
+    {"Из-за преступной жизни ", "Because of the criminal life "},
 };
 constexpr Pair kPsionicsGrades[7] = {
     {"настоятеля", "high master"},      {"мастера", "master"},          {"пиратского мастера", "pirate master"},
@@ -327,26 +336,28 @@ std::string DegradationStory(int32_t degradation, int lang) {
 
 std::string PsionicsParagraph(int32_t degradation, int32_t psionics, int lang) {
     int32_t d = std::clamp(degradation, 0, 6);
-    std::string reason = pick(kPsionicsReasons, d, lang);
-    std::string grade = pick(kPsionicsGrades, d, lang);
     bool en = lang == 1;
     switch (std::clamp(psionics, 0, 3)) {
     case 0:
-        return reason + (en ? "Zavur's skill of controlling the flows of mana is perfect. "
-                            : "умение Divuv управлять потоками маны совершенно. ");
+        return pick(kPsionicsInSpiteOf, d, lang) +
+               (en ? "Zavur's skill of controlling the flows of mana is perfect. "
+                   : "умение Divuv управлять потоками маны совершенно. ");
     case 1:
-        return reason + (en ? "Zavur's skill of controlling the flows of mana is not quite perfect, but enough "
-                              "for the grade of " + grade + ". "
-                            : "умение Divuv управлять потоками маны не совсем совершенно, но достаточно для "
-                              "степени " + grade + ". ");
+        return pick(kPsionicsInSpiteOf, d, lang) +
+               (en ? "Zavur's skill of controlling the flows of mana is not quite perfect, but enough for the grade "
+                     "of " + pick(kPsionicsGrades, d, lang) + ". "
+                   : "умение Divuv управлять потоками маны не совсем совершенно, но достаточно для степени " +
+                         pick(kPsionicsGrades, d, lang) + ". ");
     case 2:
-        return en ? "Zavur controls the flows of mana only partly: he is an ordinary bearer of psionic abilities. "
-                  : "Divuv владеет потоками маны лишь отчасти: он заурядный носитель псионических способностей. ";
+        return pick(kPsionicsBecauseOf, d, lang) +
+               (en ? "Zavur controls the flows of mana only partly: he is an ordinary bearer of psionic abilities. "
+                   : "Divuv владеет потоками маны лишь отчасти: он заурядный носитель псионических способностей. ");
     default:
-        return en ? "Zavur's skill of controlling the flows of mana never developed or its fire went out, and "
-                    "his mana costs are high. "
-                  : "Умение Divuv управлять потоками маны так и не развилось или его огонь угас, и затраты маны "
-                    "высоки. ";
+        return pick(kPsionicsBecauseOf, d, lang) +
+               (en ? "Zavur's skill of controlling the flows of mana never developed or its fire went out, and his "
+                     "mana costs are high. "
+                   : "умение Divuv управлять потоками маны так и не развилось или его огонь угас, и затраты маны "
+                     "высоки. ");
     }
 }
 
