@@ -3,35 +3,23 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "about_form.h"
 #include "backups.h"
 #include "bilingual_texts.h"
+#include "dark_beings_route_form.h"
+#include "form_tools.h"
+#include "non_implemented_form.h"
+#include "nova_form.h"
 #include "patch_actions.h"
 #include "pictures.h"
 #include "report_file.h"
 #include "safe_launch_table.h"
+#include "stars_map_form.h"
 #include "vcl/files.h"
 #include "vcl/messages.h"
 #include "vcl/paths.h"
 
 namespace patch {
-namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-QLabel* label(QWidget* parent, int x, int y, int w, int h, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new QLabel(parent);
-    l->setGeometry(x, y, w, h);
-    l->setAlignment(align);
-    return l;
-}
-
-}  // namespace
 
 TDrunePatch1Form::TDrunePatch1Form(const std::filesystem::path& folder, QWidget* parent)
     : vcl::TForm(parent), folder_(folder) {
@@ -142,8 +130,14 @@ TDrunePatch1Form::TDrunePatch1Form(const std::filesystem::path& folder, QWidget*
     connect(BitBtn1, &QPushButton::clicked, this, vcl::Handler(this, [this](bool) { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, vcl::Handler(this, [this](bool) { BitBtn2Click(); }));
     connect(BitBtn4, &QPushButton::clicked, this, vcl::Handler(this, [this](bool) { BitBtn4Click(); }));
-    // The secondary forms behind Button1, Button2, BitBtn3 and BitBtn5 are
-    // not part of this version; their buttons open nothing yet.
+    connect(BitBtn3, &QPushButton::clicked, this,
+            vcl::Handler(this, [this](bool) { vcl::ShowModal<TNovaForm>(this, model_); }));
+    connect(BitBtn5, &QPushButton::clicked, this,
+            vcl::Handler(this, [this](bool) { vcl::ShowModal<TDarkBeingsRouteForm>(this, model_); }));
+    connect(Button1, &QPushButton::clicked, this,
+            vcl::Handler(this, [this](bool) { vcl::ShowModal<TAboutForm>(this, model_); }));
+    connect(Button2, &QPushButton::clicked, this,
+            vcl::Handler(this, [this](bool) { vcl::ShowModal<TNonImplementedForm>(this, model_); }));
 
     Label25->setText(QString::number(model_.EnergyValue));
     ApplyLanguageCaptions();
@@ -357,7 +351,11 @@ void TDrunePatch1Form::BitBtn2Click() {
 }
 
 void TDrunePatch1Form::BitBtn4Click() {
-    if (!vcl::FileExists(vcl::ResolvePath(folder_, "PACS\\stars.dat"))) BitBtn4->setEnabled(false);
+    if (!vcl::FileExists(vcl::ResolvePath(folder_, "PACS\\stars.dat"))) {
+        BitBtn4->setEnabled(false);
+        return;
+    }
+    vcl::ShowModal<TStarsMapForm>(this, model_, folder_);
 }
 
 }  // namespace patch
