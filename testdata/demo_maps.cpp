@@ -167,6 +167,7 @@ std::vector<uint8_t> tower_level(uint32_t index) {
     sectors[4].light_channel = {1, 0, 180, 60, 180, 8, 8};
     sectors[5].light = 110;
     LevelDesc level = grid_level(grid, sectors);
+    put_bounds_first(level);
 
     auto [sx, sy] = grid_cell_centre(grid, 2, 2);
     level.start_x = sx;
