@@ -11,6 +11,7 @@
 #include "testdata/galaxy.h"
 #include "testdata/ilbm_picture.h"
 #include "testdata/sine_file.h"
+#include "testdata/spell_icons.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         testdata::write_file(root / "PACS" / "STARS.DAT", testdata::galaxy_file(testdata::demo_galaxy()));
         testdata::write_file(root / "drune.exe", program_image());
         testdata::write_file(root / "PACS" / "DUM_SINE.BIN", testdata::sine_file());
+        testdata::write_file(root / "PACS" / "SPELSTUF.BIF", testdata::demo_spell_icon_bank());
         for (auto font : {testdata::GameFont::Large12x22, testdata::GameFont::Medium7x12, testdata::GameFont::Small})
             testdata::write_file(root / "PACS" / testdata::game_font_name(font), testdata::game_font(font));
         auto write_dos = [&](const testdata::DemoFile& file) {

@@ -122,6 +122,87 @@ std::vector<uint8_t> demo_level(uint32_t index, Pad pad) {
     return level_file(level);
 }
 
+// The Varg tower: a deck of 42 rooms joined by short corridors, large
+// enough that the byte the patch tool sets (61,332) lies inside it, in the
+// view coordinates of a point, which the renderer rewrites every frame.
+std::vector<uint8_t> tower_level(uint32_t index) {
+    constexpr int kRoomsAcross = 7, kRoomsDown = 6, kRoom = 4, kPitch = kRoom + 1;
+    GridLevel grid;
+    grid.rows.assign(kRoomsDown * kPitch + 1, std::string(kRoomsAcross * kPitch + 1, '.'));
+    for (int rr = 0; rr < kRoomsDown; ++rr)
+        for (int rc = 0; rc < kRoomsAcross; ++rc) {
+            // The pad in the far corner, a flickering room and a step down
+            // now and then, dark and bright halls between them.
+            char sector = rr == kRoomsDown - 1 && rc == kRoomsAcross - 1 ? '2'
+                          : (rr * 3 + rc) % 7 == 4                    ? '4'
+                          : (rr + rc * 2) % 9 == 5                    ? '3'
+                          : (rr + rc) % 2                             ? '5'
+                                                                      : '0';
+            int top = 1 + rr * kPitch, left = 1 + rc * kPitch;
+            for (int r = 0; r < kRoom; ++r)
+                for (int c = 0; c < kRoom; ++c) grid.rows[top + r][left + c] = sector;
+            if (rc + 1 < kRoomsAcross) grid.rows[top + 1][left + kRoom] = '1';
+            if (rr + 1 < kRoomsDown) grid.rows[top + kRoom][left + 2] = '1';
+        }
+    grid.wall_texture = 4;
+    const int16_t floor = 192;
+    std::vector<LevelSectorDesc> sectors(6);
+    for (LevelSectorDesc& sector : sectors) {
+        sector.ceiling = -48;
+        sector.floor = floor;
+        sector.light = 200;
+    }
+    sectors[1].ceiling = 64;  // low corridors
+    sectors[1].light = 140;
+    sectors[1].ceiling_texture = 3;
+    sectors[2].ceiling = 0;
+    sectors[2].light = 255;
+    sectors[2].floor_texture = 4;
+    sectors[2].room_type = 10;  // home pad
+    sectors[3].ceiling = 16;
+    sectors[3].floor = floor + 16;  // a step down
+    sectors[3].light = 96;
+    sectors[3].damage = 1;
+    sectors[4].flags = 0x40;
+    sectors[4].light_channel = {1, 0, 180, 60, 180, 8, 8};
+    sectors[5].light = 110;
+    LevelDesc level = grid_level(grid, sectors);
+    put_bounds_first(level);
+
+    auto [sx, sy] = grid_cell_centre(grid, 2, 2);
+    level.start_x = sx;
+    level.start_y = sy;
+    level.start_camera = floor - 60;
+    level.start_heading = 2;
+    for (int i = 0; i < 3; ++i) {
+        int column = 2 + kPitch * (2 * i + 1), row = 2 + kPitch * (i + 2);
+        auto [x, y] = grid_cell_centre(grid, column, row);
+        LevelMonsterDesc m;
+        m.x = x;
+        m.y = y;
+        m.height = sectors[static_cast<size_t>(grid.rows[row][column] - '0')].floor;
+        m.kind = static_cast<int32_t>((index * 3 + static_cast<uint32_t>(i)) % 20);
+        m.angle = 2048 * i;
+        m.speed = 20;
+        level.monsters.push_back(m);
+    }
+    add_key_and_energy(level, sx, sy, 48, floor, 0x80 + static_cast<int32_t>(index % 8));
+
+    // An event that runs nothing moves the point array by four bytes, which
+    // brings the byte into a point's view coordinates.
+    constexpr uint32_t kPatchedByte = 61332;
+    for (int tries = 0; tries < 2; ++tries) {
+        LevelLayout layout;
+        std::vector<uint8_t> file = level_file(level, &layout);
+        uint32_t points_end = layout.point_array + 8 * static_cast<uint32_t>(level.points.size());
+        if (kPatchedByte >= layout.point_array && kPatchedByte < points_end &&
+            (kPatchedByte - layout.point_array) % 8 >= 4)
+            return file;
+        level.events.emplace_back();
+    }
+    throw std::logic_error("the tower's patched byte lies outside the view coordinates of its points");
+}
+
 struct ShipMap {
     const char* name;
     int variants;
@@ -286,7 +367,9 @@ std::vector<DemoFile> demo_level_files() {
     files.emplace_back("SPAM\\BASE\\PL4.KLV", demo_level(index++, Pad::teleport));
     for (const ShipMap& ship : kShipMaps) {
         if (ship.variants == 0) {
-            files.emplace_back(std::string("SPAM\\") + ship.name + ".KLV", demo_level(index++, ship.pad));
+            std::string name = ship.name;
+            files.emplace_back("SPAM\\" + name + ".KLV",
+                               name == "VARG\\TOWER" ? tower_level(index++) : demo_level(index++, ship.pad));
             continue;
         }
         for (int v = 1; v <= ship.variants; ++v)

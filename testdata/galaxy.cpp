@@ -1,6 +1,7 @@
 #include "galaxy.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "bytes.h"
 
@@ -71,9 +72,10 @@ std::vector<Star> demo_galaxy() {
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     for (int i = 0; i < 95; ++i) {
         Star& s = stars[i];
-        s.x = static_cast<int32_t>(next() % 2000) - 1000;
-        s.y = static_cast<int32_t>(next() % 400) - 200;
-        s.z = static_cast<int32_t>(next() % 1600) - 800;
+        // Within the patch tool's map of the X-Z plane (1.65 pixels a unit).
+        s.x = static_cast<int32_t>(next() % 460) - 175;
+        s.y = static_cast<int32_t>(next() % 200) - 100;
+        s.z = static_cast<int32_t>(next() % 300) - 150;
         s.colour_class = static_cast<uint8_t>((next() % 16) * 16);
         s.enemy_strength = static_cast<uint8_t>(i * 15 / 94);
         s.race = static_cast<uint8_t>(i % 4);
@@ -87,6 +89,8 @@ std::vector<Star> demo_galaxy() {
     }
     for (int i = 0; i < 95; ++i) link(i, (i + 1) % 95);
     for (int i = 0; i < 95; i += 3) link(i, (i + 40) % 95);
+    // The border links that the patch tool's hyperlink damage cuts.
+    for (auto [a, b] : {std::pair{40, 54}, {9, 42}, {43, 46}, {75, 66}, {85, 89}, {49, 23}}) link(a, b);
     return stars;
 }
 

@@ -51,26 +51,21 @@ TEST(Backups, MissingSourcesMakeNoBackup) {
     EXPECT_FALSE(dir.exists("_BACKUP/stars.bak"));
 }
 
-TEST(Backups, IconBankRestoredFromEitherBackup) {
+TEST(Backups, IconBankBackupTakenFromEitherPlace) {
     TempFolder dir;
     game_directory(dir);
     MakeBackups(dir.path());
     dir.write("PACS/SPELSTUF.BIF", {9});
-    EXPECT_TRUE(RestoreSpellIconBank(dir.path()));
-    EXPECT_EQ(dir.read("PACS/SPELSTUF.BIF"), kBank);
-
+    EXPECT_EQ(SpellIconBankBackup(dir.path()), kBank);
+    dir.write("PACS/spelstuf.BAK", {7});
+    EXPECT_EQ(SpellIconBankBackup(dir.path()), std::vector<uint8_t>{7});  // the one beside it first
     std::filesystem::remove(dir / "PACS/spelstuf.BAK");
-    dir.write("PACS/SPELSTUF.BIF", {9});
-    EXPECT_TRUE(RestoreSpellIconBank(dir.path()));
-    EXPECT_EQ(dir.read("PACS/SPELSTUF.BIF"), kBank);
-
+    EXPECT_EQ(SpellIconBankBackup(dir.path()), kBank);
     std::filesystem::remove(dir / "_BACKUP/spelstuf.bak");
-    dir.write("PACS/SPELSTUF.BIF", {9});
-    EXPECT_FALSE(RestoreSpellIconBank(dir.path()));
-    EXPECT_EQ(dir.read("PACS/SPELSTUF.BIF"), std::vector<uint8_t>{9});
+    EXPECT_FALSE(SpellIconBankBackup(dir.path()));
 }
 
-TEST(Backups, GalaxyPatchedByTheToolIsRestored) {
+TEST(Backups, GalaxyPatchedByTheToolComesFromItsBackup) {
     TempFolder dir;
     game_directory(dir);
     MakeBackups(dir.path());
@@ -78,21 +73,14 @@ TEST(Backups, GalaxyPatchedByTheToolIsRestored) {
     patched[4 + 44 * 40 + 20] = 255;  // a cut hyperlink
     patched[4 + 44 * 3 + 13] = 15;    // a raised strength
     dir.write("PACS/STARS.DAT", patched);
-    EXPECT_TRUE(RestoreStarsFile(dir.path()));
-    EXPECT_EQ(dir.read("PACS/STARS.DAT"), galaxy());
-}
-
-TEST(Backups, MissingGalaxyComesBackFromTheToolsFolder) {
-    TempFolder dir;
-    game_directory(dir);
-    MakeBackups(dir.path());
+    EXPECT_EQ(StarsFileBase(dir.path()), galaxy());
+    // Missing: the tool's own backup.
     std::filesystem::remove(dir / "PACS/stars.BAK");
     std::filesystem::remove(dir / "PACS/STARS.DAT");
-    EXPECT_TRUE(RestoreStarsFile(dir.path()));
-    EXPECT_EQ(dir.read("PACS/stars.dat"), galaxy());  // made under the name the tool writes
+    EXPECT_EQ(StarsFileBase(dir.path()), galaxy());
 }
 
-TEST(Backups, GalaxySavedByTheGamesEditorIsNotReplacedByAnOlderOne) {
+TEST(Backups, GalaxySavedByTheGamesEditorHasNoBase) {
     TempFolder dir;
     game_directory(dir);
     MakeBackups(dir.path());
@@ -101,16 +89,9 @@ TEST(Backups, GalaxySavedByTheGamesEditorIsNotReplacedByAnOlderOne) {
     newer[4 + 44 * 7 + 0] ^= 0x10;
     dir.write("PACS/stars.BAK", galaxy());
     dir.write("PACS/STARS.DAT", newer);
-    EXPECT_FALSE(RestoreStarsFile(dir.path()));
-    EXPECT_EQ(dir.read("PACS/STARS.DAT"), newer);
-}
-
-TEST(Backups, GalaxyWithoutAnyBackupIsReportedAndKept) {
-    TempFolder dir;
-    dir.write("PACS/STARS.DAT", galaxy());
-    EXPECT_FALSE(RestoreStarsFile(dir.path()));
-    EXPECT_EQ(dir.read("PACS/STARS.DAT"), galaxy());
-    TempFolder empty;
-    EXPECT_TRUE(RestoreStarsFile(empty.path()));  // nothing to restore
-    EXPECT_TRUE(RestoreSpellIconBank(empty.path()));
+    EXPECT_FALSE(StarsFileBase(dir.path()));
+    // Without any backup there is none either.
+    TempFolder bare;
+    bare.write("PACS/STARS.DAT", galaxy());
+    EXPECT_FALSE(StarsFileBase(bare.path()));
 }

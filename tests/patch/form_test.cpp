@@ -196,7 +196,9 @@ TEST_F(PatchForm, ForeignFileOfTheRightSizeIsRefused) {
     dir.write("drune.exe", foreign);
     open();
     EXPECT_FALSE(form->BitBtn1->isEnabled());
-    EXPECT_EQ(form->BitBtn1->text(), QString::fromUtf8("drune.exe - НЕВЕРНЫЙ РАЗМЕР"));
+    EXPECT_EQ(form->BitBtn1->text(), QString::fromUtf8("drune.exe - НЕИЗВЕСТНАЯ ВЕРСИЯ"));
+    form->ComboBox1->setCurrentIndex(1);
+    EXPECT_EQ(form->BitBtn2->text(), "drune.exe - UNKNOWN VERSION");
     EXPECT_EQ(dir.read("drune.exe"), foreign);
 }
 
@@ -238,11 +240,12 @@ TEST_F(PatchForm, ReadOnlyGameProgramIsLeftAloneUntilPatched) {
               std::filesystem::perms::none);
 }
 
-TEST_F(PatchForm, RestoreNamesTheFilesItCouldNotRestore) {
+TEST_F(PatchForm, RestoreSaysWhyItKeptAGalaxyAndWhatCanBeDone) {
     dir.write("drune.exe", fixture::game_program_image());
     const std::vector<uint8_t> galaxy(4 + 44 * 95, 1);
     dir.write("PACS/STARS.DAT", galaxy);
     open();
+    form->ComboBox1->setCurrentIndex(1);
     // The game's star-map editor saves a newer galaxy, keeping the old one.
     auto newer = galaxy;
     newer[4 + 44 * 5] = 9;
@@ -251,8 +254,12 @@ TEST_F(PatchForm, RestoreNamesTheFilesItCouldNotRestore) {
     click(form->BitBtn2);
     EXPECT_EQ(dir.read("PACS/STARS.DAT"), newer);
     EXPECT_EQ(boxes.boxes.back().kind, vcl::MsgKind::Warning);
-    EXPECT_EQ(last_box(), QString::fromUtf8("НЕ УДАЛОСЬ ВОССТАНОВИТЬ: PACS\\stars.dat"));
+    EXPECT_EQ(last_box(),
+              "PACS\\stars.dat was not restored: the galaxy was changed after its backup was made (by the game's "
+              "star-map editor, for instance), and the patch does not replace it with an older one. To go back to "
+              "the original galaxy, copy _BACKUP\\stars.bak over PACS\\stars.dat.");
     EXPECT_TRUE(dir.exists("report.txt"));
+    EXPECT_EQ(dir.read("drune.exe"), fixture::game_program_image());
 }
 
 TEST_F(PatchForm, FolderThatTakesNoNewFileIsReportedBeforeAnyWrite) {
@@ -263,7 +270,8 @@ TEST_F(PatchForm, FolderThatTakesNoNewFileIsReportedBeforeAnyWrite) {
     std::filesystem::create_directory(dir / "drune.exe.tmp~");
     click(form->BitBtn1);
     EXPECT_EQ(boxes.boxes.back().kind, vcl::MsgKind::Error);
-    EXPECT_EQ(last_box(), QString::fromUtf8("ПАТЧ НЕ ВЫПОЛНЕН: the game folder is not writable"));
+    EXPECT_EQ(last_box(),
+              QString::fromUtf8("ПАТЧ НЕ ВЫПОЛНЕН: в папку игры нельзя записать новые файлы. Файлы не изменены."));
     EXPECT_EQ(dir.read("drune.exe"), original);
     EXPECT_FALSE(dir.exists("report.txt"));
 }
@@ -276,7 +284,12 @@ TEST_F(PatchForm, FailingReportIsShownInTheErrorBoxAndNoSuccessFollows) {
     click(form->BitBtn1);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].kind, vcl::MsgKind::Error);
-    EXPECT_TRUE(last_box().contains("report.txt"));
+    EXPECT_EQ(last_box(), QString::fromUtf8("ОТЧЁТ НЕ ЗАПИСАН: ошибка чтения или записи файла report.txt."));
+    // In English too, and never with the folder's path or a reason taken
+    // from an unrelated call.
+    form->ComboBox1->setCurrentIndex(1);
+    click(form->BitBtn1);
+    EXPECT_EQ(last_box(), "REPORT NOT WRITTEN: cannot read or write report.txt.");
     // The game program was written whole before the report failed.
     EXPECT_EQ(fixture::i32_at(dir.read("drune.exe"), 0x31E50), 150);
     EXPECT_TRUE(SitesRecognised(dir.read("drune.exe")));

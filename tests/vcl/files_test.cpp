@@ -114,3 +114,42 @@ TEST_F(Folder, PathsResolvedWithoutRegardToCase) {
     EXPECT_EQ(ProgramPath("PACS\\STARS.dat"), dir / "PACS" / "STARS.DAT");
     SetProgramFolder({});
 }
+
+TEST_F(Folder, AFailedReplaceGivesTheReasonOfTheFailingStep) {
+    fs::create_directories(dir / "f" / "inside");  // a folder cannot be replaced by a file
+    try {
+        ReplaceFileBytes(dir / "f", {'n'});
+        FAIL() << "no exception";
+    } catch (const EInOutError& e) {
+        // Not the result of the clean-up that followed it.
+        EXPECT_EQ(e.Code(), std::errc::is_a_directory) << e.what();
+        EXPECT_EQ(e.Path(), dir / "f");
+    }
+    EXPECT_FALSE(fs::exists(dir / "f.tmp~"));
+}
+
+TEST_F(Folder, SeveralFilesAreReplacedAllOrNone) {
+    write(dir / "a", "old a");
+    write(dir / "sub" / "b", "old b");
+    ReplaceFilesBytes({{dir / "a", {'A'}}, {dir / "sub" / "b", {'B'}}, {dir / "c", {'C'}}});
+    EXPECT_EQ(read(dir / "a"), "A");
+    EXPECT_EQ(read(dir / "sub" / "b"), "B");
+    EXPECT_EQ(read(dir / "c"), "C");
+
+    // The last one fails when it takes its name: the others are put back.
+    fs::create_directories(dir / "d" / "inside");
+    fs::create_directories(dir / "d.old~" / "inside");  // the old one cannot step aside
+    EXPECT_THROW(ReplaceFilesBytes({{dir / "a", {'x'}}, {dir / "new", {'y'}}, {dir / "d", {'z'}}}), EInOutError);
+    EXPECT_EQ(read(dir / "a"), "A");
+    EXPECT_FALSE(fs::exists(dir / "new"));
+    EXPECT_TRUE(fs::is_directory(dir / "d" / "inside"));
+    // The second one cannot be written: nothing is replaced.
+    fs::create_directory(dir / "c.tmp~");
+    EXPECT_THROW(ReplaceFilesBytes({{dir / "a", {'x'}}, {dir / "c", {'y'}}}), EInOutError);
+    EXPECT_EQ(read(dir / "a"), "A");
+    EXPECT_EQ(read(dir / "c"), "C");
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name != "a.tmp~" && name != "a.old~" && name != "new.tmp~") << name;
+    }
+}

@@ -48,26 +48,19 @@ void MakeBackups(const fs::path& folder) {
     vcl::CopyFile(game, at(folder, "_BACKUP\\drune.bak"), true);
 }
 
-bool RestoreSpellIconBank(const fs::path& folder) {
-    const fs::path bank = at(folder, "PACS\\spelstuf.bif");
+std::optional<std::vector<uint8_t>> SpellIconBankBackup(const fs::path& folder) {
     for (const char* name : {"PACS\\spelstuf.BAK", "_BACKUP\\spelstuf.bak"}) {
         fs::path backup = at(folder, name);
-        if (vcl::FileExists(backup)) return vcl::CopyFile(backup, bank, false);
+        if (vcl::FileExists(backup)) return vcl::ReadFileBytes(backup);
     }
-    return !vcl::FileExists(bank);
+    return std::nullopt;
 }
 
-bool RestoreStarsFile(const fs::path& folder) {
+std::optional<std::vector<uint8_t>> StarsFileBase(const fs::path& folder) {
     const fs::path stars = at(folder, "PACS\\stars.dat");
     std::vector<uint8_t> current;
     bool present = vcl::FileExists(stars);
-    if (present) {
-        try {
-            current = vcl::ReadFileBytes(stars);
-        } catch (const vcl::EInOutError&) {
-            return false;
-        }
-    }
+    if (present) current = vcl::ReadFileBytes(stars);
     // _BACKUP is the tool's alone; the game's editor rewrites PACS\stars.BAK.
     for (const char* name : {"_BACKUP\\stars.bak", "PACS\\stars.BAK"}) {
         fs::path backup = at(folder, name);
@@ -78,10 +71,9 @@ bool RestoreStarsFile(const fs::path& folder) {
         } catch (const vcl::EInOutError&) {
             continue;
         }
-        if (present && current == saved) return true;
-        if (!present || patched_from(current, saved)) return vcl::CopyFile(backup, stars, false);
+        if (!present || current == saved || patched_from(current, saved)) return saved;
     }
-    return !present;
+    return std::nullopt;
 }
 
 bool GameProgramBackedUp(const fs::path& folder) {

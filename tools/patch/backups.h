@@ -2,7 +2,10 @@
 // them. Every path is under the tool's folder and found without regard to case.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 namespace patch {
 
@@ -10,16 +13,16 @@ namespace patch {
 // (".BAK") and into _BACKUP; an existing copy is never replaced.
 void MakeBackups(const std::filesystem::path& folder);
 
-// Copies the bank's backup over PACS\spelstuf.bif. False when the bank
-// exists but could not be restored (no backup, or the copy failed).
-bool RestoreSpellIconBank(const std::filesystem::path& folder);
+// The bank's backup (PACS\spelstuf.BAK, else _BACKUP\spelstuf.bak), from
+// which RESTORE and PATCH start; none when both are missing. Throws
+// vcl::EInOutError when it cannot be read.
+std::optional<std::vector<uint8_t>> SpellIconBankBackup(const std::filesystem::path& folder);
 
-// Copies the tool's galaxy backup over PACS\stars.dat, but only when the
-// current galaxy is that backup as this tool patches it (only hyperlinks and
-// enemy strengths differ): a galaxy saved since by the game's star-map
-// editor, which also writes PACS\stars.BAK, is never replaced by an older
-// one. False when the galaxy exists and was not restored.
-bool RestoreStarsFile(const std::filesystem::path& folder);
+// The backup the current galaxy comes from: the one it equals, or of which
+// it is the backup as this tool patches it (only hyperlinks and enemy
+// strengths of the first 95 records differ); none for a galaxy saved since
+// by the game's star-map editor. With no galaxy, the tool's own backup.
+std::optional<std::vector<uint8_t>> StarsFileBase(const std::filesystem::path& folder);
 
 // The backup of the game program exists (beside it or in _BACKUP).
 bool GameProgramBackedUp(const std::filesystem::path& folder);

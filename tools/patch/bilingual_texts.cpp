@@ -25,14 +25,14 @@ constexpr MainFormTexts kMain[2] = {
      "МАСТЕРСТВО ПСИОНИКИ", "САМОЧУВСТВИЕ DEDOR", "НАСТРОЙКИ СТАЗИСА И НОВЫ",
      "ОБЪЕКТИВНАЯ ХАРАКТЕРИСТИКА ПЕРСОНАЖА", "ЗВЁЗДНАЯ КАРТА", "МАРШРУТ ЧЁРНЫХ СУЩЕСТВ",
      "НЕРЕАЛИЗОВАВШЕЕСЯ...", "ВЫПОЛНЕНО УСПЕШНО", "drune.exe - ФАЙЛ ОТСУТСТВУЕТ",
-     "drune.exe - НЕВЕРНЫЙ РАЗМЕР", "drune.exe - НЕТ ДОСТУПА", "ПАТЧ НЕ ВЫПОЛНЕН: ",
-     "НЕ УДАЛОСЬ ВОССТАНОВИТЬ: "},
+     "drune.exe - НЕВЕРНЫЙ РАЗМЕР", "drune.exe - НЕТ ДОСТУПА", "drune.exe - НЕИЗВЕСТНАЯ ВЕРСИЯ",
+     "ПАТЧ НЕ ВЫПОЛНЕН: ", "НЕ УДАЛОСЬ ВОССТАНОВИТЬ: ", "ОТЧЁТ НЕ ЗАПИСАН: "},
     {"KELVA DRUNE, difficult settings patch", "PATCH", "RESTORE", "ABILITIES AND ITEMS",
      "LOVE OF GODS", "ENERGY BONUS", "FAILED", "DEGRADATION OF ZAVUR", "PSIONICS LEVEL", "HEALTH",
      "STASIS AND NOVA SETTINGS", "DATA ABOUT CHARACTER", "STAR MAP", "THE ROUTE OF DARK BEINGS",
      "NON-IMPLEMENTED...", "SUCCESSFULLY PATCHED", "drune.exe - FILE NOT FOUND",
-     "drune.exe - INCORRECT SIZE", "drune.exe - ACCESS DENIED", "NOT PATCHED: ",
-     "COULD NOT RESTORE: "},
+     "drune.exe - INCORRECT SIZE", "drune.exe - ACCESS DENIED", "drune.exe - UNKNOWN VERSION",
+     "NOT PATCHED: ", "COULD NOT RESTORE: ", "REPORT NOT WRITTEN: "},
 };
 
 constexpr Pair kAbilityNames[10] = {
@@ -81,9 +81,9 @@ constexpr Pair kStories[7] = {
      "his psionic abilities. "},
 };
 
-// Why the skill is what it is (by degradation), then how good it is (by
-// psionics); the two halves make the 28 paragraphs.
-constexpr Pair kPsionicsReasons[7] = {
+// Why the skill is what it is, by degradation: in spite of the hero's life
+// when the skill is good (psionics 0 and 1), because of it when it is not.
+constexpr Pair kPsionicsInSpiteOf[7] = {
     {"Благодаря упорным тренировкам ", "Thanks to persistent training, "},
     {"Несмотря на весёлые пирушки, ", "In spite of the merry feasts, "},
     {"Несмотря на суровую пиратскую жизнь, ", "In spite of the harsh pirate life, "},
@@ -91,6 +91,15 @@ constexpr Pair kPsionicsReasons[7] = {
     {"Несмотря на наркотики, ", "In spite of the drugs, "},
     {"Несмотря на извращения, ", "In spite of the perversions, "},
     {"Несмотря на преступную жизнь, ", "In spite of the criminal life, "},
+};
+constexpr Pair kPsionicsBecauseOf[7] = {
+    {"Несмотря на праведную жизнь, ", "In spite of a righteous life, "},
+    {"Из-за весёлых пирушек ", "Because of the merry feasts "},
+    {"Из-за суровой пиратской жизни без тренировок ", "Because of the harsh pirate life without training "},
+    {"Из-за пьянства ", "Because of the drinking "},
+    {"Из-за наркотиков ", "Because of the drugs "},
+    {"Из-за извращений ", "Because of the perversions "},
+    {"Из-за преступной жизни ", "Because of the criminal life "},
 };
 constexpr Pair kPsionicsGrades[7] = {
     {"настоятеля", "high master"},      {"мастера", "master"},          {"пиратского мастера", "pirate master"},
@@ -327,26 +336,28 @@ std::string DegradationStory(int32_t degradation, int lang) {
 
 std::string PsionicsParagraph(int32_t degradation, int32_t psionics, int lang) {
     int32_t d = std::clamp(degradation, 0, 6);
-    std::string reason = pick(kPsionicsReasons, d, lang);
-    std::string grade = pick(kPsionicsGrades, d, lang);
     bool en = lang == 1;
     switch (std::clamp(psionics, 0, 3)) {
     case 0:
-        return reason + (en ? "Zavur's skill of controlling the flows of mana is perfect. "
-                            : "умение Divuv управлять потоками маны совершенно. ");
+        return pick(kPsionicsInSpiteOf, d, lang) +
+               (en ? "Zavur's skill of controlling the flows of mana is perfect. "
+                   : "умение Divuv управлять потоками маны совершенно. ");
     case 1:
-        return reason + (en ? "Zavur's skill of controlling the flows of mana is not quite perfect, but enough "
-                              "for the grade of " + grade + ". "
-                            : "умение Divuv управлять потоками маны не совсем совершенно, но достаточно для "
-                              "степени " + grade + ". ");
+        return pick(kPsionicsInSpiteOf, d, lang) +
+               (en ? "Zavur's skill of controlling the flows of mana is not quite perfect, but enough for the grade "
+                     "of " + pick(kPsionicsGrades, d, lang) + ". "
+                   : "умение Divuv управлять потоками маны не совсем совершенно, но достаточно для степени " +
+                         pick(kPsionicsGrades, d, lang) + ". ");
     case 2:
-        return en ? "Zavur controls the flows of mana only partly: he is an ordinary bearer of psionic abilities. "
-                  : "Divuv владеет потоками маны лишь отчасти: он заурядный носитель псионических способностей. ";
+        return pick(kPsionicsBecauseOf, d, lang) +
+               (en ? "Zavur controls the flows of mana only partly: he is an ordinary bearer of psionic abilities. "
+                   : "Divuv владеет потоками маны лишь отчасти: он заурядный носитель псионических способностей. ");
     default:
-        return en ? "Zavur's skill of controlling the flows of mana never developed or its fire went out, and "
-                    "his mana costs are high. "
-                  : "Умение Divuv управлять потоками маны так и не развилось или его огонь угас, и затраты маны "
-                    "высоки. ";
+        return pick(kPsionicsBecauseOf, d, lang) +
+               (en ? "Zavur's skill of controlling the flows of mana never developed or its fire went out, and his "
+                     "mana costs are high. "
+                   : "умение Divuv управлять потоками маны так и не развилось или его огонь угас, и затраты маны "
+                     "высоки. ");
     }
 }
 
@@ -437,6 +448,93 @@ std::string ReportSectionTitle(int title, int lang) {
 std::string SafeLaunchTitle(int lang) {
     return lang == 1 ? "NOVA LAUNCH WITH MAXIMAL SHIELD PROTECT (SHIELD=900 %)"
                      : "ПУСК НОВЫ ПРИ МАКСИМАЛЬНОЙ ЗАЩИТЕ  (ЩИТ = 900 % )";
+}
+
+namespace {
+
+std::string replace_all(std::string text, const std::string& mark, const std::string& by) {
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
+        text.replace(at, mark.size(), by);
+    return text;
+}
+
+// "%f" stands for the file.
+Pair refusal_pair(Refusal r) {
+    switch (r) {
+    case Refusal::GameMissing: return {"файл %f отсутствует.", "%f is missing."};
+    case Refusal::GameUnreadable: return {"файл %f не читается.", "%f cannot be read."};
+    case Refusal::GameWrongSize: return {"файл %f неверного размера.", "%f has an incorrect size."};
+    case Refusal::GameUnknown:
+        return {"%f - неизвестная версия игры.", "%f is an unknown version of the game."};
+    case Refusal::NoBackup:
+        return {"не удалось сделать резервную копию файла %f.", "no backup of %f could be made."};
+    case Refusal::FolderNotWritable:
+        return {"в папку игры нельзя записать новые файлы.", "the game folder does not take new files."};
+    case Refusal::FileUnreadable: return {"файл %f не читается.", "%f cannot be read."};
+    case Refusal::BankDamaged:
+        return {"резервная копия банка значков %f повреждена.", "the backup of the icon bank %f is damaged."};
+    case Refusal::TowerMapUnknown:
+        return {"%f - не та карта палубы, которую знает патч.", "%f is not the deck map this patch knows."};
+    case Refusal::GalaxyMissing: return {"файл галактики %f отсутствует.", "the galaxy file %f is missing."};
+    case Refusal::GalaxyChanged:
+        return {"галактика %f изменена после создания её резервной копии (например, редактором звёздной "
+                "карты игры), и патчу не от чего отсчитывать переходы и силу противника. Чтобы вернуть "
+                "исходную галактику, скопируйте _BACKUP\\stars.bak поверх %f; чтобы принять текущую за "
+                "исходную, удалите PACS\\stars.BAK и _BACKUP\\stars.bak и запустите патч снова.",
+                "the galaxy %f was changed after its backup was made (by the game's star-map editor, for "
+                "instance), so the patch has nothing to cut hyperlinks and raise enemies from. To go back to "
+                "the original galaxy, copy _BACKUP\\stars.bak over %f; to make the current galaxy the "
+                "original one, delete PACS\\stars.BAK and _BACKUP\\stars.bak and start the patch again."};
+    case Refusal::GalaxyShort:
+        return {"в галактике %f меньше 95 звёздных систем.", "the galaxy %f holds fewer than 95 star systems."};
+    }
+    return {"отказ.", "refused."};
+}
+
+constexpr Pair kNothingChanged = {" Файлы не изменены.", " No file was changed."};
+
+}  // namespace
+
+std::string RefusalText(const PatchRefused& refused, int lang) {
+    return replace_all(pick(refusal_pair(refused.Reason()), lang), "%f", refused.File()) +
+           pick(kNothingChanged, lang);
+}
+
+std::string RestoreNoteText(RestoreNote note, int lang) {
+    if (note == RestoreNote::BankWithoutBackup)
+        return pick({"PACS\\spelstuf.bif не восстановлен: его резервной копии нет.",
+                     "PACS\\spelstuf.bif was not restored: there is no backup of it."},
+                    lang);
+    return pick({"PACS\\stars.dat не восстановлен: галактика изменена после создания резервной копии "
+                 "(например, редактором звёздной карты игры), и патч не заменяет её более старой. Чтобы "
+                 "вернуть исходную галактику, скопируйте _BACKUP\\stars.bak поверх PACS\\stars.dat.",
+                 "PACS\\stars.dat was not restored: the galaxy was changed after its backup was made (by the "
+                 "game's star-map editor, for instance), and the patch does not replace it with an older one. "
+                 "To go back to the original galaxy, copy _BACKUP\\stars.bak over PACS\\stars.dat."},
+                lang);
+}
+
+std::string IoFailureText(const vcl::EInOutError& error, const std::filesystem::path& folder, int lang) {
+    // The file as the tool names it: under its folder, with backslashes, and
+    // without the suffix of a temporary copy.
+    std::filesystem::path path = error.Path();
+    std::string name = path.filename().string();
+    std::error_code ec;
+    std::filesystem::path relative = std::filesystem::relative(path, folder, ec);
+    if (!ec && !relative.empty() && relative.begin()->string() != "..") name = relative.generic_string();
+    for (const char* suffix : {".tmp~", ".old~"})
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, suffix) == 0) name.resize(name.size() - 5);
+    name = replace_all(name, "/", "\\");
+    std::string text = name.empty() ? pick({"ошибка чтения или записи файла", "a file cannot be read or written"}, lang)
+                                     : pick({"ошибка чтения или записи файла ", "cannot read or write "}, lang) + name;
+    const std::error_code code = error.Code();
+    if (code == std::errc::permission_denied || code == std::errc::operation_not_permitted)
+        text += pick({" (нет доступа)", " (access denied)"}, lang);
+    else if (code == std::errc::no_space_on_device)
+        text += pick({" (диск заполнен)", " (the disk is full)"}, lang);
+    else if (code == std::errc::read_only_file_system)
+        text += pick({" (диск только для чтения)", " (the disk is read-only)"}, lang);
+    return text + ".";
 }
 
 }  // namespace patch

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+
+#include "patch_actions.h"
+#include "vcl/files.h"
 
 namespace patch {
 
@@ -27,8 +31,10 @@ struct MainFormTexts {
     const char* MissingGameProgram;
     const char* WrongGameProgram;
     const char* UnreadableGameProgram;
+    const char* UnknownGameProgram;
     const char* NotPatched;
     const char* NotRestored;
+    const char* ReportNotWritten;
 };
 const MainFormTexts& MainTexts(int lang);
 
@@ -53,5 +59,14 @@ std::string RouteTimeText(int32_t index, int lang);
 std::string RouteDoomText(int32_t index, int lang);
 std::string ReportSectionTitle(int title, int lang);
 std::string SafeLaunchTitle(int lang);
+
+// Why an action refused to write, ending with the assurance that no file
+// was changed.
+std::string RefusalText(const PatchRefused& refused, int lang);
+// A file that RESTORE left as it was: why, and what the user can do.
+std::string RestoreNoteText(RestoreNote note, int lang);
+// A failed read or write: the file as the tool names it (relative to its
+// folder) and the reason in the language.
+std::string IoFailureText(const vcl::EInOutError& error, const std::filesystem::path& folder, int lang);
 
 }  // namespace patch

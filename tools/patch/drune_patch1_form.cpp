@@ -3,35 +3,23 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "about_form.h"
 #include "backups.h"
 #include "bilingual_texts.h"
+#include "dark_beings_route_form.h"
+#include "form_tools.h"
+#include "non_implemented_form.h"
+#include "nova_form.h"
 #include "patch_actions.h"
 #include "pictures.h"
 #include "report_file.h"
 #include "safe_launch_table.h"
+#include "stars_map_form.h"
 #include "vcl/files.h"
 #include "vcl/messages.h"
 #include "vcl/paths.h"
 
 namespace patch {
-namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-QLabel* label(QWidget* parent, int x, int y, int w, int h, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new QLabel(parent);
-    l->setGeometry(x, y, w, h);
-    l->setAlignment(align);
-    return l;
-}
-
-}  // namespace
 
 TDrunePatch1Form::TDrunePatch1Form(const std::filesystem::path& folder, QWidget* parent)
     : vcl::TForm(parent), folder_(folder) {
@@ -142,8 +130,14 @@ TDrunePatch1Form::TDrunePatch1Form(const std::filesystem::path& folder, QWidget*
     connect(BitBtn1, &QPushButton::clicked, this, vcl::Handler(this, [this](bool) { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, vcl::Handler(this, [this](bool) { BitBtn2Click(); }));
     connect(BitBtn4, &QPushButton::clicked, this, vcl::Handler(this, [this](bool) { BitBtn4Click(); }));
-    // The secondary forms behind Button1, Button2, BitBtn3 and BitBtn5 are
-    // not part of this version; their buttons open nothing yet.
+    connect(BitBtn3, &QPushButton::clicked, this,
+            vcl::Handler(this, [this](bool) { vcl::ShowModal<TNovaForm>(this, model_); }));
+    connect(BitBtn5, &QPushButton::clicked, this,
+            vcl::Handler(this, [this](bool) { vcl::ShowModal<TDarkBeingsRouteForm>(this, model_); }));
+    connect(Button1, &QPushButton::clicked, this,
+            vcl::Handler(this, [this](bool) { vcl::ShowModal<TAboutForm>(this, model_); }));
+    connect(Button2, &QPushButton::clicked, this,
+            vcl::Handler(this, [this](bool) { vcl::ShowModal<TNonImplementedForm>(this, model_); }));
 
     Label25->setText(QString::number(model_.EnergyValue));
     ApplyLanguageCaptions();
@@ -222,8 +216,8 @@ void TDrunePatch1Form::CheckGameFile() {
         RefreshMainForm();
         return;
     case GameFileState::Unreadable: DisableActions(t.UnreadableGameProgram); return;
-    case GameFileState::WrongSize:
-    case GameFileState::Unknown: DisableActions(t.WrongGameProgram); return;
+    case GameFileState::WrongSize: DisableActions(t.WrongGameProgram); return;
+    case GameFileState::Unknown: DisableActions(t.UnknownGameProgram); return;
     }
 }
 
@@ -296,32 +290,45 @@ void TDrunePatch1Form::SetAbilityNames() {
     for (int i = 1; i <= kAbilityCount; ++i) SlotImages[i - 1]->setToolTip(q(AbilityNames[model_.SlotAbility[i]]));
 }
 
+bool TDrunePatch1Form::WriteReportOrSay() {
+    Memo2->Clear();
+    for (const auto& line : FillSafeLaunchTable(model_, Lang())) Memo2->Add(q(line));
+    try {
+        WriteReport(model_, folder_);
+    } catch (const vcl::EInOutError& error) {
+        vcl::MessageBox(this, q(MainTexts(Lang()).ReportNotWritten) + q(IoFailureText(error, folder_, Lang())),
+                        vcl::MsgKind::Error);
+        return false;
+    }
+    return true;
+}
+
 void TDrunePatch1Form::BitBtn1Click() {
     const MainFormTexts& t = MainTexts(Lang());
     try {
-        CheckBeforeWriting(folder_, model_);
+        PatchFiles(model_, folder_);
     } catch (const PatchRefused& refused) {
-        vcl::MessageBox(this, q(t.NotPatched) + q(refused.what()), vcl::MsgKind::Error);
+        vcl::MessageBox(this, q(t.NotPatched) + q(RefusalText(refused, Lang())), vcl::MsgKind::Error);
+        return;
+    } catch (const vcl::EInOutError& error) {
+        vcl::MessageBox(this, q(t.NotPatched) + q(IoFailureText(error, folder_, Lang())), vcl::MsgKind::Error);
         return;
     }
-    // The deck map, galaxy and icon-bank edits come with the secondary forms.
-    RestoreSpellIconBank(folder_);
-    PatchGameFiles(model_, folder_);
-    Memo2->Clear();
-    for (const auto& line : FillSafeLaunchTable(model_, Lang())) Memo2->Add(q(line));
-    WriteReport(model_, folder_);
-    vcl::MessageBox(this, q(t.Success), vcl::MsgKind::Information);
+    if (WriteReportOrSay()) vcl::MessageBox(this, q(t.Success), vcl::MsgKind::Information);
 }
 
 void TDrunePatch1Form::BitBtn2Click() {
     const MainFormTexts& t = MainTexts(Lang());
+    std::vector<RestoreNote> notes;
     try {
-        CheckBeforeWriting(folder_, model_);
+        notes = RestoreFiles(folder_);
     } catch (const PatchRefused& refused) {
-        vcl::MessageBox(this, q(t.NotRestored) + q(refused.what()), vcl::MsgKind::Error);
+        vcl::MessageBox(this, q(t.NotRestored) + q(RefusalText(refused, Lang())), vcl::MsgKind::Error);
+        return;
+    } catch (const vcl::EInOutError& error) {
+        vcl::MessageBox(this, q(t.NotRestored) + q(IoFailureText(error, folder_, Lang())), vcl::MsgKind::Error);
         return;
     }
-    std::vector<std::string> failed = RestoreDataFiles(folder_);
     TrackBar1->SetPosition(0);
     TrackBar2->SetPosition(0);
     TrackBar3->SetPosition(0);
@@ -333,21 +340,22 @@ void TDrunePatch1Form::BitBtn2Click() {
     model_.RavagedStarsIndex = 0;
     model_.LinksDamageIndex = 0;
     model_.EnemyShipsIndex = 0;
-    RestoreGameProgram(model_, folder_);
-    Memo2->Clear();
-    for (const auto& line : FillSafeLaunchTable(model_, Lang())) Memo2->Add(q(line));
-    WriteReport(model_, folder_);
-    if (failed.empty()) {
+    if (!WriteReportOrSay()) return;
+    if (notes.empty()) {
         vcl::MessageBox(this, q(t.Success), vcl::MsgKind::Information);
-    } else {
-        std::string names;
-        for (const auto& name : failed) names += (names.empty() ? "" : ", ") + name;
-        vcl::MessageBox(this, q(t.NotRestored) + q(names), vcl::MsgKind::Warning);
+        return;
     }
+    std::string text;
+    for (RestoreNote note : notes) text += (text.empty() ? "" : "\n\n") + RestoreNoteText(note, Lang());
+    vcl::MessageBox(this, q(text), vcl::MsgKind::Warning);
 }
 
 void TDrunePatch1Form::BitBtn4Click() {
-    if (!vcl::FileExists(vcl::ResolvePath(folder_, "PACS\\stars.dat"))) BitBtn4->setEnabled(false);
+    if (!vcl::FileExists(vcl::ResolvePath(folder_, "PACS\\stars.dat"))) {
+        BitBtn4->setEnabled(false);
+        return;
+    }
+    vcl::ShowModal<TStarsMapForm>(this, model_, folder_);
 }
 
 }  // namespace patch

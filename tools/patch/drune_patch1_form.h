@@ -74,6 +74,8 @@ private:
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn4Click();
+    // Writes report.txt from the settings, or says in a box why it could not.
+    bool WriteReportOrSay();
     void ApplyLanguageCaptions();
     void ApplyLanguageHints();
     void SetAbilityNames();

@@ -5,7 +5,6 @@
 
 int main(int argc, char** argv) {
     vcl::Application app(argc, argv);
-    QApplication::setApplicationDisplayName("KD_patch");
     patch::TDrunePatch1Form form(vcl::ProgramFolder());
     form.show();
     return app.exec();

@@ -1,9 +1,9 @@
 // The PATCH and RESTORE actions on the files, without the form.
 //
-// Both check every file they will write before the first write; the game
-// program is rewritten whole through a temporary file, so a failure leaves it
-// as it was. Failures throw PatchRefused (nothing written) or
-// vcl::EInOutError, each with a message that says what failed.
+// Each checks every file it will write and builds all their new contents
+// before the first write, then replaces them together (vcl::ReplaceFilesBytes),
+// so a refusal or an I/O failure leaves every file as it was. Refusals throw
+// PatchRefused; I/O failures vcl::EInOutError.
 #pragma once
 
 #include <filesystem>
@@ -20,25 +20,46 @@ enum class GameFileState { Good, Missing, Unreadable, WrongSize, Unknown };
 // Looks at the game program without changing it (no attribute is touched).
 GameFileState ExamineGameProgram(const std::filesystem::path& folder);
 
-class PatchRefused : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+enum class Refusal {
+    GameMissing,
+    GameUnreadable,
+    GameWrongSize,
+    GameUnknown,
+    NoBackup,           // of file
+    FolderNotWritable,
+    FileUnreadable,     // file
+    BankDamaged,        // the icon bank's backup
+    TowerMapUnknown,    // not the deck map the tool expects
+    GalaxyMissing,      // a galaxy setting needs the galaxy file
+    GalaxyChanged,      // saved since its backup: the tool has no galaxy to start from
+    GalaxyShort,        // fewer than 95 systems
 };
 
-// The checks before the first write: the game program is ours, its backups
-// exist (made now when missing), and the folder takes the new file.
+class PatchRefused : public std::runtime_error {
+public:
+    PatchRefused(Refusal reason, std::string file);
+    Refusal Reason() const { return reason_; }
+    // The file as the tool names it ("PACS\stars.dat").
+    const std::string& File() const { return file_; }
+
+private:
+    Refusal reason_;
+    std::string file_;
+};
+
+// Files that RESTORE left as they were, and why.
+enum class RestoreNote { BankWithoutBackup, GalaxyKept };
+
+// The checks every action makes first: the game program is ours, its
+// backups exist (made now when missing), and the folder takes new files.
 void CheckBeforeWriting(const std::filesystem::path& folder, const PatchSettings& s);
 
-// Writes every site of the game program from the settings (the game program
-// steps of PATCH).
-void PatchGameFiles(const PatchSettings& s, const std::filesystem::path& folder);
+// PATCH without the report: the deck map's byte, the game program's sites,
+// the galaxy's hyperlinks and enemy strengths, the icons of lost abilities.
+void PatchFiles(const PatchSettings& s, const std::filesystem::path& folder);
 
-// Copies the icon bank and the galaxy back (RESTORE, step 1); returns the
-// names of the files that could not be restored.
-std::vector<std::string> RestoreDataFiles(const std::filesystem::path& folder);
-
-// Writes the shipped value into every site (RESTORE, steps 5 to 9) from the
-// settings after their reset.
-void RestoreGameProgram(const PatchSettings& s, const std::filesystem::path& folder);
+// RESTORE without the report: the deck map's byte, the icon bank and the
+// galaxy from their backups, the shipped value at every site.
+std::vector<RestoreNote> RestoreFiles(const std::filesystem::path& folder);
 
 }  // namespace patch

@@ -1,5 +1,9 @@
 #include "vcl/controls.h"
 
+#include <QKeyEvent>
+#include <QToolButton>
+#include <algorithm>
+
 namespace vcl {
 
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {}
@@ -82,6 +86,57 @@ QStringList TMemo::Lines() const {
     QString text = toPlainText();
     if (text.isEmpty() && document()->blockCount() <= 1) return {};
     return text.split(QChar('\n'));
+}
+
+TUpDown::TUpDown(int min, int max, QWidget* parent)
+    : QWidget(parent), min_(min), max_(max), position_(min) {
+    setFocusPolicy(Qt::StrongFocus);
+    auto* up = new QToolButton(this);
+    auto* down = new QToolButton(this);
+    up->setArrowType(Qt::UpArrow);
+    down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {up, down}) b->setFocusPolicy(Qt::NoFocus);
+    up_ = up;
+    down_ = down;
+    QObject::connect(up, &QToolButton::clicked, this, [this] { Step(1); });
+    QObject::connect(down, &QToolButton::clicked, this, [this] { Step(-1); });
+}
+
+void TUpDown::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    up_->setGeometry(0, 0, width(), height() / 2);
+    down_->setGeometry(0, height() / 2, width(), height() - height() / 2);
+}
+
+void TUpDown::SetAssociate(QLineEdit* edit) {
+    edit_ = edit;
+    edit_->setReadOnly(true);
+    edit_->setText(QString::number(position_));
+}
+
+void TUpDown::SetPosition(int position) {
+    position_ = std::clamp(position, min_, max_);
+    if (edit_) edit_->setText(QString::number(position_));
+}
+
+void TUpDown::Step(int by) {
+    SetPosition(position_ + by);
+    if (OnClick) OnClick();
+}
+
+void TUpDown::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Right)
+        Step(1);
+    else if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Left)
+        Step(-1);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+TProgressBar::TProgressBar(int min, int max, QWidget* parent, Qt::Orientation orientation) : QProgressBar(parent) {
+    setRange(min, max);
+    setOrientation(orientation);
+    setTextVisible(false);
 }
 
 TTimer::TTimer(QObject* parent) : QObject(parent) {

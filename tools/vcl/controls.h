@@ -1,10 +1,13 @@
 // The few controls of the class library that the tools use, on Qt widgets.
 #pragma once
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QLabel>
 #include <QPixmap>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QStringList>
@@ -80,6 +83,41 @@ public:
     void Clear() { clear(); }
     void Add(const QString& line) { appendPlainText(line); }
     QStringList Lines() const;
+};
+
+// An up-down control: two arrow buttons that step a position between Min and
+// Max without wrapping, shown in an associated edit. The arrow keys step it
+// like the buttons; OnClick runs after every step the user makes.
+class TUpDown : public QWidget {
+public:
+    TUpDown(int min, int max, QWidget* parent = nullptr);
+    void SetAssociate(QLineEdit* edit);
+    int Position() const { return position_; }
+    // Setting the position updates the edit (its OnChange runs) but is no
+    // click.
+    void SetPosition(int position);
+    QAbstractButton* UpButton() const { return up_; }
+    QAbstractButton* DownButton() const { return down_; }
+    std::function<void()> OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Step(int by);
+    QAbstractButton* up_;
+    QAbstractButton* down_;
+    QLineEdit* edit_ = nullptr;
+    int min_, max_, position_;
+};
+
+// A progress bar of whole steps, horizontal or vertical, without a text.
+class TProgressBar : public QProgressBar {
+public:
+    TProgressBar(int min, int max, QWidget* parent = nullptr, Qt::Orientation orientation = Qt::Horizontal);
+    void SetPosition(int position) { setValue(position); }
+    int Position() const { return value(); }
 };
 
 // A timer that calls OnTimer every Interval milliseconds while enabled.

@@ -32,8 +32,9 @@ void ByteFile::Create(const fs::path& path) {
 }
 
 void ByteFile::Fail(const std::string& what) const {
-    std::string reason = errno ? std::strerror(errno) : "I/O error";
-    throw EInOutError(what + " " + path_.string() + ": " + reason);
+    std::error_code code = errno ? std::error_code(errno, std::generic_category()) : std::error_code();
+    std::string reason = code ? code.message() : "I/O error";
+    throw EInOutError(what + " " + path_.string() + ": " + reason, path_, code);
 }
 
 void ByteFile::Seek(uint64_t position) {
@@ -97,12 +98,21 @@ std::vector<uint8_t> ReadFileBytes(const fs::path& path) {
     return bytes;
 }
 
-void ReplaceFileBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    fs::path temp = path;
-    temp += ".tmp~";
+namespace {
+
+fs::path with_suffix(const fs::path& path, const char* suffix) {
+    fs::path p = path;
+    p += suffix;
+    return p;
+}
+
+// Writes the new contents beside the file, with the old file's permissions
+// (a read-only one stays so).
+fs::path write_temporary(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    fs::path temp = with_suffix(path, ".tmp~");
+    ByteFile file;
+    file.Create(temp);  // on failure there is nothing of ours to remove
     try {
-        ByteFile file;
-        file.Create(temp);
         if (!bytes.empty()) file.Write(bytes.data(), bytes.size());
         file.Close();
     } catch (...) {
@@ -111,14 +121,65 @@ void ReplaceFileBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
         throw;
     }
     std::error_code ec;
-    // The new file takes the old one's permissions (a read-only one stays so).
     if (fs::exists(path, ec)) fs::permissions(temp, fs::status(path, ec).permissions(), ec);
-    ec.clear();
+    return temp;
+}
+
+[[noreturn]] void fail_replace(const fs::path& path, std::error_code ec) {
+    throw EInOutError("cannot replace " + path.string() + ": " + ec.message(), path, ec);
+}
+
+}  // namespace
+
+void ReplaceFileBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    fs::path temp = write_temporary(path, bytes);
+    std::error_code ec;
     fs::rename(temp, path, ec);
     if (ec) {
-        fs::remove(temp, ec);
-        throw EInOutError("cannot replace " + path.string() + ": " + ec.message());
+        std::error_code ignored;  // the rename's reason is the one reported
+        fs::remove(temp, ignored);
+        fail_replace(path, ec);
     }
+}
+
+void ReplaceFilesBytes(const std::vector<FileContents>& files) {
+    std::vector<fs::path> temps;
+    auto remove_temps = [&] {
+        std::error_code ignored;
+        for (const fs::path& t : temps) fs::remove(t, ignored);
+    };
+    try {
+        for (const auto& [path, bytes] : files) temps.push_back(write_temporary(path, bytes));
+    } catch (...) {
+        remove_temps();
+        throw;
+    }
+    // Each old file steps aside before the new one takes its name, so that a
+    // failure can put every old file back.
+    std::vector<bool> aside(files.size(), false);
+    size_t done = 0;
+    std::error_code ec;
+    for (; done < files.size(); ++done) {
+        const fs::path& path = files[done].first;
+        if (fs::exists(path, ec)) {
+            fs::rename(path, with_suffix(path, ".old~"), ec);
+            if (ec) break;
+            aside[done] = true;
+        }
+        fs::rename(temps[done], path, ec);
+        if (ec) break;
+    }
+    std::error_code ignored;
+    if (done < files.size()) {
+        for (size_t i = done + 1; i-- > 0;)
+            if (aside[i]) fs::rename(with_suffix(files[i].first, ".old~"), files[i].first, ignored);
+        for (size_t i = done; i < files.size(); ++i) fs::remove(temps[i], ignored);
+        for (size_t i = 0; i < done; ++i)
+            if (!aside[i]) fs::remove(files[i].first, ignored);
+        fail_replace(files[done].first, ec);
+    }
+    for (size_t i = 0; i < files.size(); ++i)
+        if (aside[i]) fs::remove(with_suffix(files[i].first, ".old~"), ignored);
 }
 
 bool FileExists(const fs::path& path) {

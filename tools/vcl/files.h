@@ -10,13 +10,24 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace vcl {
 
 class EInOutError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // what: an English line for logs; path and code say which file failed and
+    // why, so that a program can word the failure in its own language.
+    explicit EInOutError(const std::string& what, std::filesystem::path path = {}, std::error_code code = {})
+        : std::runtime_error(what), path_(std::move(path)), code_(code) {}
+    const std::filesystem::path& Path() const { return path_; }
+    std::error_code Code() const { return code_; }
+
+private:
+    std::filesystem::path path_;
+    std::error_code code_;
 };
 
 class ByteFile {
@@ -55,6 +66,10 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
 // failure leaves the old file whole; the new file keeps the old one's
 // permissions. Throws EInOutError.
 void ReplaceFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+// Replaces several files as one change: every new file is written first, and
+// the old ones are put back when any step fails. Throws EInOutError.
+using FileContents = std::pair<std::filesystem::path, std::vector<uint8_t>>;
+void ReplaceFilesBytes(const std::vector<FileContents>& files);
 
 bool FileExists(const std::filesystem::path& path);
 // Copies source to target. With failIfExists an existing target is left alone

@@ -253,6 +253,167 @@ QImage picture_button(int kind) {
     return img;
 }
 
+// The ship of the Dark Beings over a dark nebula.
+QImage dark_ship() {
+    QImage img(350, 195, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient nebula(240, 60, 260);
+    nebula.setColorAt(0, QColor(70, 20, 60));
+    nebula.setColorAt(0.5, QColor(25, 10, 40));
+    nebula.setColorAt(1, QColor(2, 2, 10));
+    p.fillRect(img.rect(), nebula);
+    stars(p, 350, 195, 300, 23);
+    QPainterPath hull;
+    hull.moveTo(20, 110);
+    hull.cubicTo(80, 60, 200, 50, 330, 96);
+    hull.cubicTo(250, 120, 150, 160, 20, 110);
+    QLinearGradient metal(0, 60, 0, 150);
+    metal.setColorAt(0, QColor(90, 90, 110));
+    metal.setColorAt(1, QColor(20, 15, 30));
+    p.setBrush(metal);
+    p.setPen(QPen(QColor(150, 60, 170), 1.5));
+    p.drawPath(hull);
+    for (int i = 0; i < 7; ++i) {  // spines along the back
+        double x = 70 + 32 * i;
+        p.drawLine(QPointF(x, 78 - i % 2 * 4), QPointF(x + 14, 40 + i % 3 * 8));
+    }
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 9; ++i) {  // lit ports
+        p.setBrush(QColor(255, 60 + 15 * i, 40));
+        p.drawEllipse(QPointF(60 + 28 * i, 104 + (i % 2) * 4), 2.5, 2.5);
+    }
+    QRadialGradient engine(330, 96, 16);
+    engine.setColorAt(0, QColor(255, 240, 255));
+    engine.setColorAt(1, QColor(160, 40, 200, 0));
+    p.setBrush(engine);
+    p.drawEllipse(QPointF(330, 96), 16, 16);
+    return img;
+}
+
+QImage nova_bomb() {
+    QImage img(56, 56, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient g(24, 24, 24);
+    g.setColorAt(0, QColor(255, 255, 210));
+    g.setColorAt(0.5, QColor(255, 150, 20));
+    g.setColorAt(1, QColor(150, 20, 0));
+    p.setBrush(g);
+    p.setPen(QPen(QColor(90, 20, 0), 1.5));
+    p.drawEllipse(QPointF(28, 30), 20, 20);
+    p.setBrush(QColor(120, 120, 130));
+    p.drawRect(22, 4, 12, 8);
+    p.setPen(QPen(QColor(255, 240, 120), 2));
+    p.drawLine(34, 6, 44, 2);
+    return img;
+}
+
+QImage stasis() {
+    QImage img(56, 56, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    for (int r = 0; r < 3; ++r) {
+        p.setPen(QPen(QColor(80 + 50 * r, 180 + 25 * r, 255), 3));
+        p.drawEllipse(QPointF(28, 28), 24 - 7 * r, 10 + 4 * r);
+    }
+    p.setBrush(QColor(200, 240, 255));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(28, 28), 5, 5);
+    return img;
+}
+
+// Tool-bar buttons: kind 0 "none", 1 "one less", 2 "one more", 3 "most",
+// 4 "both to none"; links in gold, enemies in red.
+QImage tool_button(int kind, QColor colour) {
+    QImage img(24, 24, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(colour.darker(160), 1));
+    p.setBrush(colour);
+    switch (kind) {
+    case 0: p.drawEllipse(QPointF(12, 12), 4, 4); break;
+    case 1: p.drawPolygon(QPolygonF({{16, 4}, {6, 12}, {16, 20}})); break;
+    case 2: p.drawPolygon(QPolygonF({{8, 4}, {18, 12}, {8, 20}})); break;
+    case 3:
+        p.drawPolygon(QPolygonF({{4, 4}, {12, 12}, {4, 20}}));
+        p.drawPolygon(QPolygonF({{12, 4}, {20, 12}, {12, 20}}));
+        break;
+    default:
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(colour, 2.5));
+        p.drawArc(QRectF(4, 4, 16, 16), 60 * 16, 280 * 16);
+        p.setBrush(colour);
+        p.drawPolygon(QPolygonF({{15, 1}, {21, 6}, {14, 9}}));
+        break;
+    }
+    return img;
+}
+
+// The five abilities the hero never has, dimmed.
+QImage never_ability(int n) {
+    static const QColor hues[5] = {{120, 220, 90}, {210, 170, 60}, {90, 200, 230}, {230, 90, 160}, {150, 150, 170}};
+    QImage img(48, 48, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(img.rect(), QColor(14, 12, 22));
+    p.setPen(QPen(hues[n], 2.5));
+    p.setBrush(hues[n].darker(220));
+    QPointF c(24, 24);
+    switch (n) {
+    case 0:  // an eye of facets
+        p.drawEllipse(c, 16, 10);
+        p.setBrush(hues[n]);
+        p.drawEllipse(c, 5, 5);
+        break;
+    case 1:  // a rune in a square
+        p.drawRect(10, 10, 28, 28);
+        p.drawLine(18, 14, 18, 34);
+        p.drawLine(18, 24, 30, 16);
+        p.drawLine(18, 24, 30, 32);
+        break;
+    case 2:  // pushing away
+        p.drawEllipse(c, 5, 5);
+        for (int a = 0; a < 4; ++a) {
+            double t = a * M_PI / 2 + M_PI / 4;
+            QPointF from = c + QPointF(10 * std::cos(t), 10 * std::sin(t));
+            p.drawLine(from, c + QPointF(19 * std::cos(t), 19 * std::sin(t)));
+        }
+        break;
+    case 3:  // a spiral
+        p.setBrush(Qt::NoBrush);
+        for (int r = 4; r <= 18; r += 7) p.drawArc(QRectF(24 - r, 24 - r, 2 * r, 2 * r), 0, 270 * 16);
+        break;
+    default:  // a mask
+        p.drawEllipse(c, 15, 17);
+        p.setBrush(QColor(14, 12, 22));
+        p.drawEllipse(QPointF(18, 20), 4, 3);
+        p.drawEllipse(QPointF(30, 20), 4, 3);
+        break;
+    }
+    p.fillRect(img.rect(), QColor(0, 0, 0, 90));
+    return img;
+}
+
+// The about box's picture: a patch over a ring of stars.
+QImage about() {
+    QImage img(80, 80, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(img.rect(), QColor(8, 10, 30));
+    stars(p, 80, 80, 60, 31);
+    p.setPen(QPen(QColor(255, 210, 80), 2));
+    p.setBrush(QColor(180, 40, 40));
+    p.drawRoundedRect(QRectF(18, 24, 44, 32), 6, 6);
+    p.setPen(QPen(QColor(255, 240, 200), 1.5, Qt::DashLine));
+    p.drawRoundedRect(QRectF(22, 28, 36, 24), 4, 4);
+    return img;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -268,6 +429,18 @@ int main(int argc, char** argv) {
     pictures.push_back({"nova", encode_png(picture_button(0)), false});
     pictures.push_back({"star_map", encode_png(picture_button(1)), false});
     pictures.push_back({"route", encode_png(picture_button(2)), false});
+    pictures.push_back({"dark_ship", encode_jpeg(dark_ship()), true});
+    pictures.push_back({"nova_bomb", encode_png(nova_bomb()), false});
+    pictures.push_back({"stasis", encode_png(stasis()), false});
+    const char* tools[5] = {"tool_none", "tool_less", "tool_more", "tool_most", "tool_reset"};
+    for (int k = 0; k < 4; ++k) {
+        pictures.push_back({std::string(tools[k]) + "_links", encode_png(tool_button(k, QColor(230, 190, 40))), false});
+        pictures.push_back({std::string(tools[k]) + "_enemy", encode_png(tool_button(k, QColor(220, 50, 40))), false});
+    }
+    pictures.push_back({tools[4], encode_png(tool_button(4, QColor(60, 160, 230))), false});
+    for (int n = 0; n < 5; ++n)
+        pictures.push_back({"never" + std::to_string(n + 1), encode_jpeg(never_ability(n)), true});
+    pictures.push_back({"about", encode_png(about()), false});
 
     std::ofstream out(argv[1], std::ios::binary);
     out << "// Written by make_pictures at build time.\n#include \"pictures.h\"\n\nnamespace patch {\nnamespace {\n";
