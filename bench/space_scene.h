@@ -18,6 +18,8 @@
 #include "testdata/sine_file.h"
 #include "world/campaign/game_state.h"
 #include "world/space/combat_simulation.h"
+#include "world/space/enemy_ai.h"
+#include "world/space/energy_model.h"
 
 struct SpaceScene {
     std::filesystem::path root;
@@ -51,6 +53,14 @@ struct SpaceScene {
         std::filesystem::remove_all(root, ec);
     }
     void restore() { std::memcpy(&game_state(), snapshot.data(), snapshot.size()); }
+    // What the cockpit runs once a frame.
+    static void cockpit_step() {
+        apply_passive_devices();
+        update_enemy_ships();
+        update_space_objects();
+        enemy_weapon_ai();
+        update_ship_energy();
+    }
     static int objects() {
         int n = 0;
         for (SpaceObject* o = hero_ship(); o != nullptr; o = next_in_list(*o)) ++n;

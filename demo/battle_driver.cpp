@@ -3,11 +3,14 @@
 #include <random>
 #include <stdexcept>
 
+#include "pc/clib.h"
+#include "platform/primitives.h"
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
 #include "world/space/combat_simulation.h"
-#include "world/space/pursuit_courses.h"
+#include "world/space/energy_model.h"
+#include "world/space/enemy_ai.h"
 #include "world/space/space_object.h"
 #include "world/space/space_view.h"
 #include "world/space/targets.h"
@@ -15,6 +18,7 @@
 namespace {
 
 constexpr uint8_t kHalfShares = 128;
+constexpr uint8_t kHeroShieldTimer = 90;  // as the hero's device panel starts it
 
 SpaceObject& create_ship(const ShipSetup& setup) {
     SpaceObject* o = spaceobj_alloc();
@@ -39,19 +43,6 @@ SpaceObject& create_ship(const ShipSetup& setup) {
     return *o;
 }
 
-bool can_fight(const SpaceObject& o) { return o.type <= OBJ_HERO_SHIP && o.hull > 0; }
-
-// The next fitted weapon after the one just fired, so that every weapon of
-// a ship gets its turn.
-void rotate_weapon(SpaceObject& o) {
-    for (int i = 1; i <= 4; ++i) {
-        int32_t w = (o.weapon + i) & 3;
-        if (slot_level(o, SLOT_WEAPON_0 + w) > 0) {
-            o.weapon = w;
-            return;
-        }
-    }
-}
 
 }  // namespace
 
@@ -82,7 +73,15 @@ BattleScene random_battle_scene(uint32_t seed, int ships) {
 }
 
 BattleDriver::BattleDriver(const BattleScene& scene) {
+    // Every fight starts from the same state of the generators and the
+    // simulation's counters, so a scene always ends the same way.
     GameState& g = game_state();
+    random_state[0] = 0xFF;
+    pc::srand(1);
+    simulation_step = 0;
+    device_damage_cursor = 0;
+    g.all_hostile = 0;
+    g.reactivation_progress = 0;
     g.object_free_head = -1;
     g.object_high_water = 0;
     SpaceObject& hero = create_ship(scene.hero);
@@ -106,41 +105,53 @@ BattleDriver::BattleDriver(const BattleScene& scene) {
     reset_target_cycle();
 }
 
-void BattleDriver::fire(uint32_t shooter_index) {
-    SpaceObject& o = game_state().space_objects[shooter_index];
-    SpaceObject* target = space_object(o.target);
-    if (target == nullptr || target == &o || !is_placed(*target)) return;
-    int32_t w = o.weapon & 3;
-    if (o.weapon_energy < WEAPON_COST[w] || slot_level(o, SLOT_WEAPON_0 + w) == 0 ||
-        distance_between(o, *target) > static_cast<uint32_t>(WEAPON_RANGE[w]))
-        return;
-    o.weapon_energy = static_cast<int8_t>(o.weapon_energy - WEAPON_COST[w]);
-    if (launch_projectile(o, o.target) != nullptr) ++shots_;
-    rotate_weapon(o);
+// The hero's side of the fight as its pilot would fly it: a live target,
+// the shield up when it is ready, and fire by range when the weapon is charged.
+void BattleDriver::hero_turn() {
+    GameState& g = game_state();
+    SpaceObject* hero = hero_ship();
+    SpaceObject* target = space_object(g.target_object);
+    if (target == nullptr || target == hero || target->hull == 0) {
+        target = nullptr;
+        int32_t position = 0;
+        for (SpaceObject* o = next_in_list(*hero); o != nullptr && target == nullptr; o = next_in_list(*o), ++position) {
+            if (is_placed(*o) && o->type <= OBJ_BLACK_SHIP && o->hull > 0 && !timer_runs(*o, SLOT_CLOAK)) {
+                target = o;
+                g.target_object = object_ref(*o);
+                g.target_list_index = position;
+            }
+        }
+    }
+    if (hero->hull == 0 || target == nullptr) return;
+    int32_t level = 0;
+    if (device_ready(*hero, SLOT_SHIELD, &level)) {
+        hero->slots[SLOT_SHIELD].timer = kHeroShieldTimer;
+        hero->slots[SLOT_SHIELD].charge = 0;
+    }
+    uint32_t d = distance_between(*hero, *target);
+    choose_weapon_by_range(*hero, d);
+    int32_t w = hero->weapon & 3;
+    if (hero->weapon_energy < WEAPON_COST[w] || d > static_cast<uint32_t>(WEAPON_RANGE[w])) return;
+    hero->weapon_energy = static_cast<int8_t>(hero->weapon_energy - WEAPON_COST[w]);
+    g.all_hostile = 0xFF;
+    if (launch_projectile(*hero, g.target_object) != nullptr) ++shots_;
 }
 
 bool BattleDriver::step() {
-    GameState& g = game_state();
     SpaceObject* hero = hero_ship();
     if (lost_ || hero == nullptr) return false;
     try {
-        if (g.target_object == g.player_object) reset_target_cycle();
-        hero->target = g.target_object;
-        for (SpaceObject* o = hero; o != nullptr; o = next_in_list(*o)) {
-            if (!is_placed(*o)) continue;
-            update_heading(*o, static_cast<uint32_t>(steps_));
-            if (o == hero || !can_fight(*o)) continue;
-            space_intercept_course(*o, *hero);
-        }
-        // Collected first: a shot appends to the list being walked.
-        std::vector<uint32_t> shooters;
-        for (SpaceObject* o = hero; o != nullptr; o = next_in_list(*o)) {
-            if (!can_fight(*o) || !is_placed(*o)) continue;
-            if (o->weapon_energy < WEAPON_ENERGY_FULL) o->weapon_energy = static_cast<int8_t>(o->weapon_energy + 1);
-            if (o == hero || enemies_fire) shooters.push_back(static_cast<uint32_t>(o->index));
-        }
-        for (uint32_t i : shooters) fire(i);
+        // The cockpit's frame: the view turns the headings, then the
+        // passive devices, the enemies, the combat step, the enemies' fire
+        // and the energy.
+        for (SpaceObject* o = hero; o != nullptr; o = next_in_list(*o))
+            if (is_placed(*o)) update_heading(*o, static_cast<uint32_t>(steps_));
+        apply_passive_devices();
+        update_enemy_ships();
         update_space_objects();
+        enemy_weapon_ai();
+        update_ship_energy();
+        hero_turn();
     } catch (const FlowJump& jump) {
         if (jump.entry != FlowEntry::GameLost) throw;
         lost_ = true;

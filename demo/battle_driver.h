@@ -1,10 +1,10 @@
 // A headless fight in combat space for tests, the benchmark and the
 // drune_battle program: a scene from a table (the hero, the enemies, the
-// levels of their devices), run step by step with the combat simulation.
-// It stands where the cockpit will: it turns headings as the space view
-// does, steers every enemy at the hero, and fires from a simple schedule
-// (weapon energy grows by one a step) until the energy model and the enemy
-// AI take that over. Needs a booted PC with the sine table loaded.
+// levels of their devices), run step by step as the cockpit runs it: the
+// headings turned as the space view does, the passive devices, the enemy
+// AI, the combat step and the energy. The hero is flown like a pilot would:
+// a live target, its shield, fire by range. Needs a booted PC with the sine
+// table loaded.
 #pragma once
 
 #include <array>
@@ -49,11 +49,8 @@ public:
     // Steps until the fight is over or `steps` have run.
     BattleOutcome run(int32_t steps);
     BattleOutcome outcome() const;
-    // Whether enemies fire (off: the steps only move and settle).
-    bool enemies_fire = true;
-
 private:
-    void fire(uint32_t shooter_index);
+    void hero_turn();
     int32_t steps_ = 0;
     int32_t shots_ = 0;
     bool lost_ = false;

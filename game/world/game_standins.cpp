@@ -159,3 +159,14 @@ bool boarding_loot_exists() {
 }
 void start_boarding(uint32_t) {}
 void play_defeat_cinematic() { game_lost(); }
+uint8_t device_panel_state = 0;
+void mark_device_panel() {}
+void refresh_cockpit_device_panel() {}
+void draw_charge_bar() {}
+void dark_beings_tick() {}
+const char* reactivated_text() { return "SHIP REACTIVATED"; }
+const char* device_ready_text() { return "READY"; }
+const char* device_off_text() { return "OFF"; }
+const char* decloaked_text() { return "YOU HAVE BEEN DECLOAKED"; }
+const char* enemy_cloaked_text() { return "ENEMY CLOAKED"; }
+const char* disabled_device_text() { return "DISABLED"; }

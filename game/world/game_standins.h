@@ -103,3 +103,17 @@ void draw_target_name();
 bool boarding_loot_exists();
 void start_boarding(uint32_t attacker);
 [[noreturn]] void play_defeat_cinematic();
+// The cockpit's device panel (0 closed, 1 ready page, 2 not-ready page) and
+// charge bar, the Dark Beings' advance, and the texts of the energy model and
+// the enemies.
+extern uint8_t device_panel_state;
+void mark_device_panel();
+void refresh_cockpit_device_panel();
+void draw_charge_bar();
+void dark_beings_tick();
+const char* reactivated_text();
+const char* device_ready_text();
+const char* device_off_text();
+const char* decloaked_text();
+const char* enemy_cloaked_text();
+const char* disabled_device_text();

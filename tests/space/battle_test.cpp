@@ -82,19 +82,21 @@ TEST_F(SpaceTest, LongSeededBattlesKeepThePoolAndTheListsWhole) {
     EXPECT_GT(won, 0) << "some fight went to the hero";
 }
 
-TEST_F(SpaceTest, EveryWeaponFliesInABattle) {
-    BattleDriver driver(random_battle_scene(7, 30));
+TEST_F(SpaceTest, EveryWeaponFliesInBattles) {
     std::set<int32_t> kinds;
-    for (int step = 0; step < 400 && driver.step(); ++step)
-        for (const SpaceObject* o = hero_ship(); o != nullptr; o = next_in_list(*o))
-            if (o->type >= OBJ_SHOT) kinds.insert(o->type);
+    for (uint32_t seed = 1; seed <= 12 && kinds.size() < 4; ++seed) {
+        BattleDriver driver(random_battle_scene(seed, 12));
+        for (int step = 0; step < 3000 && driver.step(); ++step)
+            for (const SpaceObject* o = hero_ship(); o != nullptr; o = next_in_list(*o))
+                if (o->type >= OBJ_SHOT) kinds.insert(o->type);
+    }
     EXPECT_EQ(kinds, (std::set<int32_t>{OBJ_SHOT, OBJ_MISSILE, OBJ_FADING_SHOT_A, OBJ_FADING_SHOT_B}));
 }
 
 TEST_F(SpaceTest, ABattleEndsTheSameWayOnEveryRun) {
     auto fight = [&] {
-        random_state[0] = 0xFF;
-        pc::srand(1);
+        random_state[0] = 0x35;  // whatever ran before
+        pc::srand(99);
         BattleDriver driver(random_battle_scene(3, 12));
         return describe(driver.run(5000));
     };

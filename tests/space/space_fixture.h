@@ -78,6 +78,12 @@ protected:
         p.launcher = object_ref(launcher);
         return p;
     }
+    // The next value of random8 will be v: the state before it, as the
+    // shift register steps (the new bit 7 is bit 0 XOR bit 3 of the old state).
+    static void next_random8_is(uint8_t v) {
+        uint8_t low = static_cast<uint8_t>((v >> 7) ^ ((v >> 2) & 1));
+        random_state[0] = static_cast<uint8_t>((v & 0x7F) << 1 | low);
+    }
     static bool in_list(const SpaceObject& o) {
         for (SpaceObject* p = hero_ship(); p != nullptr; p = next_in_list(*p))
             if (p == &o) return true;

@@ -1,5 +1,10 @@
 #include "world/space/bridge_actions.h"
 
+#include <algorithm>
+
+#include "pc/clib.h"
+#include "platform/fixed_point_maths.h"
+
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
 #include "world/space/targets.h"
@@ -40,4 +45,22 @@ SpaceObject* destroy_object(SpaceObject& object) {
     }
     spaceobj_free(object);
     return before;
+}
+
+void place_in_combat(SpaceObject& object, int32_t map_distance) {
+    GameState& g = game_state();
+    if (is_station(object.type)) {
+        object.pos_x = object.pos_y = object.pos_z = 0;
+    } else {
+        int64_t radius = 512 * std::clamp(map_distance, 0, 63) + 1000;
+        SinCos bearing = sin_cos_of(pc::rand() & ANGLE_MASK);
+        object.pos_x = static_cast<int32_t>((radius * bearing.sine) >> 30);
+        object.pos_z = static_cast<int32_t>((radius * bearing.cosine) >> 30);
+        object.pos_y = (pc::rand() >> 1) - 8192;
+    }
+    if (g.target_object == 0 || g.target_object == g.player_object) reset_target_cycle();
+}
+
+void place_in_combat_if_cockpit(SpaceObject& object, int32_t map_distance) {
+    if (current_screen == CURRENT_SCREEN_COCKPIT) place_in_combat(object, map_distance);
 }
