@@ -106,16 +106,17 @@ namespace {
 
 // Bit-pair square root: floor(sqrt(n)), rounded up when the remainder n - r^2
 // is at least r.
-uint64_t rounded_root(uint64_t n, int bits) {
+template <class U>
+U rounded_root(U n, int bits) {
     if (n == 0) return 0;  // no bit pairs at all: nothing to round
     int shift = bits - 2;
     while (shift > 0 && ((n >> shift) & 3) == 0) shift -= 2;
-    // The remainder stays below 2 root + 1, so 64 bits hold it and the trial.
-    uint64_t root = 0;
-    uint64_t remainder = 0;
+    // The remainder stays below 2 root + 1, so the type holds it and the trial.
+    U root = 0;
+    U remainder = 0;
     for (; shift >= 0; shift -= 2) {
         remainder = (remainder << 2) | ((n >> shift) & 3);
-        uint64_t trial = (root << 2) | 1;
+        U trial = (root << 2) | 1;
         root <<= 1;
         if (remainder >= trial) {
             remainder -= trial;
@@ -132,7 +133,12 @@ uint32_t isqrt64(uint64_t n) {
     return r > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(r);
 }
 
-uint32_t isqrt32(uint32_t n) { return static_cast<uint32_t>(rounded_root(n, 32)); }
+uint32_t isqrt32(uint32_t n) { return static_cast<uint32_t>(rounded_root<uint64_t>(n, 32)); }
+
+uint64_t isqrt128(unsigned __int128 n) {
+    unsigned __int128 r = rounded_root(n, 128);
+    return r > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(r);
+}
 
 namespace {
 

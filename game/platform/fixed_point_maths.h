@@ -34,6 +34,9 @@ int32_t angle_to(int32_t s, int32_t c);
 // rounded root would need 33 bits.
 uint32_t isqrt64(uint64_t n);
 uint32_t isqrt32(uint32_t n);
+// The same rounding for the 128-bit products of the space side's leads,
+// saturating at the largest 64-bit value.
+uint64_t isqrt128(unsigned __int128 n);
 
 // Compass direction of a vector (0 along +dy, clockwise toward +dx); -1 for (0, 0).
 int32_t direction16_of(int32_t dx, int32_t dy);

@@ -4,6 +4,7 @@
 #include "pc/machine.h"
 #include "platform/file_io.h"
 #include "platform/interrupt_record.h"
+#include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
 #include "platform/startup.h"
 #include "world/interior/level_loading.h"
@@ -31,6 +32,42 @@ void cd_cache_anim_dirs() {}
 void cd_play_random_track() {}
 void cd_jukebox_check() {}
 void anim_player_stop() {}
+AnimRequest anim_requests[ANIM_SLOTS];
+int32_t anim_current_slot = -1;
+void anim_request(int slot, uint32_t key, uint32_t owner) {
+    AnimRequest& r = anim_requests[slot];
+    if (r.queued_key != 0) return;
+    if (r.key == 0) {
+        r.key = key;
+        r.owner = owner;
+    } else {
+        r.queued_key = key;
+        r.queued_owner = owner;
+    }
+}
+void anim_cancel(int slot) {
+    AnimRequest& r = anim_requests[slot];
+    r.queued_key = r.queued_owner = 0;
+    if (slot != anim_current_slot) r.key = r.owner = 0;
+}
+void anim_cancel_owner_clips(uint32_t owner) {
+    for (int slot = ANIM_SLOTS - 1; slot >= 0; --slot) {
+        AnimRequest& r = anim_requests[slot];
+        if (r.queued_owner == owner) r.queued_key = r.queued_owner = 0;
+        if (r.owner == owner && slot != anim_current_slot) r.key = r.owner = 0;
+    }
+}
+void anim_close_slot(int slot) {
+    if (slot < 0 || slot >= ANIM_SLOTS) return;
+    AnimRequest& r = anim_requests[slot];
+    r.key = r.queued_key;
+    r.owner = r.queued_owner;
+    r.queued_key = r.queued_owner = 0;
+    if (slot == anim_current_slot) anim_current_slot = -1;
+}
+void anim_start_current() {
+    if (anim_current_slot >= 0 && anim_requests[anim_current_slot].key == 0) anim_current_slot = -1;
+}
 
 int sound_startup() {
     // Only the tick: the frame pacing of every screen stands on it.
@@ -116,7 +153,6 @@ int32_t chosen_time_factor = 1;
 
 void new_campaign() {}
 void restore_campaign_stars() {}
-void release_object_refs(uint32_t) {}
 void play_intro_cinematic() {}
 void play_victory_cinematic() {}
 void fade_palette_out() {}
@@ -126,3 +162,43 @@ void game_menu() {
     ++game_menu_openings;
     game_menu_busy = irq_record().busy;
 }
+
+
+int32_t current_screen = 0;
+int32_t device_flash_timers[18];
+uint8_t device_panel_slot = 0xFF;
+uint8_t auto_replace_option = 0;
+const char* const DEVICE_NAMES[18] = {
+    "CLOAK",  "SHIELD", "DECLOAKER",  "BOOSTER", "DRAIN",    "DEFLECTOR", "ANTI-MISSILE", "DISGUISE", "DISABLER",
+    "DAMAGER", "HULL",  "SCANNER",    "HACK DEFENCE", "REACTOR", "WEAPON 1", "WEAPON 2", "WEAPON 3", "WEAPON 4"};
+const char* destroyed_device_text() { return "DESTROYED"; }
+const char* replaced_device_text() { return "REPLACED"; }
+void close_device_panels() { device_panel_slot = 0xFF; }
+void draw_control_sliders() {}
+void draw_weapon_panel() {}
+void draw_target_name() {}
+bool boarding_loot_exists() {
+    const GameState& g = game_state();
+    for (int32_t kind : g.hold_kinds)
+        if (kind != -1) return true;
+    const SpaceObject* hero = space_object(g.player_object);
+    if (hero == nullptr) return false;
+    for (int slot = 0; slot < DEVICE_SLOT_COUNT; ++slot) {
+        uint8_t bits = hero->slots[slot].level_bits;
+        if (bits != 0 && !(bits == 1 && is_standard_fitting_slot(slot))) return true;
+    }
+    return false;
+}
+void start_boarding(uint32_t) {}
+void play_defeat_cinematic() { game_lost(); }
+uint8_t device_panel_state = 0;
+void mark_device_panel() {}
+void refresh_cockpit_device_panel() {}
+void draw_charge_bar() {}
+void dark_beings_tick() {}
+const char* reactivated_text() { return "SHIP REACTIVATED"; }
+const char* device_ready_text() { return "READY"; }
+const char* device_off_text() { return "OFF"; }
+const char* decloaked_text() { return "YOU HAVE BEEN DECLOAKED"; }
+const char* enemy_cloaked_text() { return "ENEMY CLOAKED"; }
+const char* disabled_device_text() { return "DISABLED"; }

@@ -1,7 +1,8 @@
 // Routines and state of the units the game flow calls that are not built yet:
 // the intruder alert texts, CD access, animation, sound and music, and the
 // interior's controls, movement, monsters, abilities, resource sets, fades,
-// campaign, cinematics and menu. Each unit deletes its own when it lands.
+// campaign, cinematics and menu, and what the space simulation calls of the
+// space screens. Each unit deletes its own when it lands.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,22 @@ void cd_cache_anim_dirs();
 void cd_play_random_track();
 void cd_jukebox_check();
 void anim_player_stop();
+// The clip slots of the space screens: per slot the current and the queued
+// request (key and owner); the stand-in only keeps the requests.
+struct AnimRequest {
+    uint32_t key;
+    uint32_t queued_key;
+    uint32_t owner;
+    uint32_t queued_owner;
+};
+inline constexpr int ANIM_SLOTS = 8;
+extern AnimRequest anim_requests[ANIM_SLOTS];
+extern int32_t anim_current_slot;
+void anim_request(int slot, uint32_t key, uint32_t owner);
+void anim_cancel(int slot);
+void anim_cancel_owner_clips(uint32_t owner);
+void anim_close_slot(int slot);
+void anim_start_current();
 int sound_startup();
 void music_start(int music);
 void music_stop();
@@ -77,7 +94,6 @@ extern int32_t chosen_time_factor;
 // Campaign, course plotting, cinematics, menu
 void new_campaign();
 void restore_campaign_stars();
-void release_object_refs(uint32_t object);
 void play_intro_cinematic();
 void play_victory_cinematic();
 void fade_palette_out();
@@ -85,3 +101,34 @@ void game_menu();
 // What the menu found when it last opened: how often, and the busy byte.
 extern int32_t game_menu_openings;
 extern uint8_t game_menu_busy;
+
+// Space screens: the screen that is up, the cockpit's and the bridge's
+// panels, the pod screen's option, boarding and the defeat
+extern int32_t current_screen;
+extern int32_t device_flash_timers[18];
+extern uint8_t device_panel_slot;
+extern uint8_t auto_replace_option;
+extern const char* const DEVICE_NAMES[18];
+const char* destroyed_device_text();
+const char* replaced_device_text();
+void close_device_panels();
+void draw_control_sliders();
+void draw_weapon_panel();
+void draw_target_name();
+bool boarding_loot_exists();
+void start_boarding(uint32_t attacker);
+[[noreturn]] void play_defeat_cinematic();
+// The cockpit's device panel (0 closed, 1 ready page, 2 not-ready page) and
+// charge bar, the Dark Beings' advance, and the texts of the energy model and
+// the enemies.
+extern uint8_t device_panel_state;
+void mark_device_panel();
+void refresh_cockpit_device_panel();
+void draw_charge_bar();
+void dark_beings_tick();
+const char* reactivated_text();
+const char* device_ready_text();
+const char* device_off_text();
+const char* decloaked_text();
+const char* enemy_cloaked_text();
+const char* disabled_device_text();

@@ -69,7 +69,12 @@ TEST(SquareRoots, RoundedAsTheBitPairMethodRounds) {
     for (const Case& c : cases) {
         EXPECT_EQ(isqrt32(c.n), c.root) << c.n;
         EXPECT_EQ(isqrt64(c.n), c.root) << c.n;
+        EXPECT_EQ(isqrt128(c.n), c.root) << c.n;
     }
+    using u128 = unsigned __int128;
+    EXPECT_EQ(isqrt128(u128{1} << 100), uint64_t{1} << 50);
+    EXPECT_EQ(isqrt128(u128{0xFFFFFFFFFFull} * 0xFFFFFFFFFFull + 0xFFFFFFFFFFull), 0x10000000000ull);
+    EXPECT_EQ(isqrt128(~u128{0}), ~uint64_t{0}) << "saturates where the root needs 65 bits";
     EXPECT_EQ(isqrt64(uint64_t{1} << 62), 1u << 31);
     EXPECT_EQ(isqrt64(0xFFFFFFFEull * 0xFFFFFFFEull), 0xFFFFFFFEu);
     EXPECT_EQ(isqrt64(0xFFFFFFFFull * 0xFFFFFFFFull), 0xFFFFFFFFu);

@@ -41,14 +41,7 @@ constexpr int32_t kHeroShipType = 13;
 constexpr uint8_t kAlertColour = 46;
 constexpr uint8_t kBlinkBase = 48;
 
-// The entries of the game flow. Entering one throws back to game_main's
-// dispatcher, which restarts it on a clean stack.
-enum class Entry { LevelEnter, LevelRun, LevelRestart, GameLost, GameWon };
-struct FlowJump {
-    Entry entry;
-};
-
-[[noreturn]] void jump(Entry entry) { throw FlowJump{entry}; }
+[[noreturn]] void jump(FlowEntry entry) { throw FlowJump{entry}; }
 
 void wait_for_key() {
     uint8_t key;
@@ -280,7 +273,7 @@ void new_game_reset() {
     load_interior_resources();
 }
 
-Entry enter_level() {
+FlowEntry enter_level() {
     GameState& g = game_state();
     cd_play_random_track();
     if (view_mode != 3) svga_set_mode();
@@ -295,10 +288,10 @@ Entry enter_level() {
     }
     settle_player_placement();
     g.standing_level = g.player_height;
-    return Entry::LevelRun;
+    return FlowEntry::LevelRun;
 }
 
-Entry run_level() {
+FlowEntry run_level() {
     build_flow_field();
     apply_view_mode();
     begin_render();
@@ -306,19 +299,19 @@ Entry run_level() {
     while (interior_frame()) {
     }
     death_sequence();
-    return Entry::GameLost;
+    return FlowEntry::GameLost;
 }
 
-Entry restart_level() {
+FlowEntry restart_level() {
     svga_set_mode();
     apply_game_palette();
     input_flush();
     cd_play_random_track();
     game_menu();
-    return Entry::LevelRun;
+    return FlowEntry::LevelRun;
 }
 
-Entry lose_game() {
+FlowEntry lose_game() {
     anim_player_stop();
     if (!show_picture(PICTURE_GAME_LOST)) exit_to_dos();
     pool_free(picture_handle);
@@ -334,10 +327,10 @@ Entry lose_game() {
         pc::wait();
     }
     new_game_reset();
-    return Entry::LevelRestart;
+    return FlowEntry::LevelRestart;
 }
 
-Entry win_game() {
+FlowEntry win_game() {
     SharedIrqRecord& r = irq_record();
     r.busy = 0xFF;
     music_start(6);
@@ -357,19 +350,19 @@ Entry win_game() {
     r.busy = 0;
     r.flip_request = 0;
     new_game_reset();
-    return Entry::LevelRestart;
+    return FlowEntry::LevelRestart;
 }
 
-[[noreturn]] void run_flow(Entry first) {
-    Entry next = first;
+[[noreturn]] void run_flow(FlowEntry first) {
+    FlowEntry next = first;
     for (;;) {
         try {
             switch (next) {
-            case Entry::LevelEnter: next = enter_level(); break;
-            case Entry::LevelRun: next = run_level(); break;
-            case Entry::LevelRestart: next = restart_level(); break;
-            case Entry::GameLost: next = lose_game(); break;
-            case Entry::GameWon: next = win_game(); break;
+            case FlowEntry::LevelEnter: next = enter_level(); break;
+            case FlowEntry::LevelRun: next = run_level(); break;
+            case FlowEntry::LevelRestart: next = restart_level(); break;
+            case FlowEntry::GameLost: next = lose_game(); break;
+            case FlowEntry::GameWon: next = win_game(); break;
             }
         } catch (const FlowJump& j) {
             next = j.entry;
@@ -404,11 +397,11 @@ void level_setup() {
 // No pose has this heading: the next frame's change test finds a move.
 void force_view_redraw() { last_view_pose.heading = INT32_MIN; }
 
-void level_enter() { jump(Entry::LevelEnter); }
-void level_run() { jump(Entry::LevelRun); }
-void level_restart() { jump(Entry::LevelRestart); }
-void game_lost() { jump(Entry::GameLost); }
-void game_won() { jump(Entry::GameWon); }
+void level_enter() { jump(FlowEntry::LevelEnter); }
+void level_run() { jump(FlowEntry::LevelRun); }
+void level_restart() { jump(FlowEntry::LevelRestart); }
+void game_lost() { jump(FlowEntry::GameLost); }
+void game_won() { jump(FlowEntry::GameWon); }
 
 uint8_t alert_blink_colour(uint32_t frame_counter) {
     int32_t t = static_cast<int32_t>(frame_counter & 31);
@@ -488,5 +481,5 @@ int game_main(int, char**) {
     // 16
     level_setup();
     return_to_interior_view();
-    run_flow(Entry::LevelEnter);
+    run_flow(FlowEntry::LevelEnter);
 }

@@ -34,6 +34,14 @@ extern int32_t view_moved;
 // Makes the next frame count as one in which the camera moved.
 void force_view_redraw();
 
+// The entries of the game flow. Entering one throws back to game_main's
+// dispatcher, which restarts it on a clean stack; game code run outside
+// game_main (the headless battle driver) catches it there.
+enum class FlowEntry { LevelEnter, LevelRun, LevelRestart, GameLost, GameWon };
+struct FlowJump {
+    FlowEntry entry;
+};
+
 void level_setup();
 // Entries of the game flow. Each leaves the caller's stack behind (as the
 // loop restores its saved stack position) and never returns.
