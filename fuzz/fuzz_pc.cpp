@@ -125,22 +125,6 @@ void FuzzPc::draw_view(int32_t x, int32_t y, int32_t level, int32_t heading) {
     render_interior_view();
 }
 
-bool takes_exit_path(const std::function<void()>& fn) {
-    static const std::function<void()>* pending;
-    static bool finished;
-    pending = &fn;
-    finished = false;
-    run_game_main(+[](int, char**) -> int {
-        (*pending)();
-        finished = true;
-        return 0;
-    }, 0, nullptr);
-    if (!finished) {
-        std::memset(resource_slots, 0, sizeof resource_slots);
-        pool_init();
-    }
-    return !finished;
-}
 
 InputNumbers::InputNumbers(const uint8_t* data, size_t size) : state_(0x9E3779B97F4A7C15ull) {
     for (size_t i = 0; i < size; ++i) state_ = (state_ ^ data[i]) * 0x100000001B3ull;

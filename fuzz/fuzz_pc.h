@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "support/exit_path.h"
+
 namespace drune_fuzz {
 
 class FuzzPc {
@@ -38,7 +40,7 @@ public:
 };
 
 // Runs game code that may leave through the common exit path; true when it did.
-bool takes_exit_path(const std::function<void()>& fn);
+using drune_test::takes_exit_path;
 
 // A few numbers drawn from the input itself (camera poses and the like), so
 // the fuzzer can steer them; the same input always gives the same numbers.
