@@ -26,8 +26,76 @@ bool tick_number(const std::string& text, uint64_t& out) {
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(HeadlessOptions options) : events_(std::move(options.events)) {
+HeadlessHost::HeadlessHost(HeadlessOptions options)
+    : events_(std::move(options.events)), audio_dump_(std::move(options.audio_dump)) {
     if (options.tick_budget) end_ = options.tick_budget * kTickMicroseconds;
+}
+
+HeadlessHost::~HeadlessHost() { close_audio(); }
+
+namespace {
+
+void put_le(std::FILE* file, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) std::fputc(static_cast<int>((value >> (8 * i)) & 0xFF), file);
+}
+
+// A RIFF WAVE header for 16-bit stereo at the output rate.
+void write_wav_header(std::FILE* file, uint32_t data_bytes) {
+    std::fputs("RIFF", file);
+    put_le(file, 36 + data_bytes, 4);
+    std::fputs("WAVEfmt ", file);
+    put_le(file, 16, 4);
+    put_le(file, 1, 2);  // PCM
+    put_le(file, 2, 2);
+    put_le(file, kAudioRate, 4);
+    put_le(file, kAudioRate * 4, 4);
+    put_le(file, 4, 2);
+    put_le(file, 16, 2);
+    std::fputs("data", file);
+    put_le(file, data_bytes, 4);
+}
+
+uint64_t frames_at(uint64_t microseconds) { return microseconds * kAudioRate / 1'000'000; }
+
+}  // namespace
+
+bool HeadlessHost::open_audio(AudioSource source) {
+    close_audio();
+    if (audio_dump_.empty()) return false;
+    audio_file_ = std::fopen(audio_dump_.c_str(), "wb");
+    if (!audio_file_) {
+        std::fprintf(stderr, "drune: the audio dump %s cannot be written\n", audio_dump_.c_str());
+        return false;
+    }
+    write_wav_header(audio_file_, 0);
+    audio_source_ = std::move(source);
+    audio_start_ = frames_at(now_);
+    audio_frames_ = 0;
+    return true;
+}
+
+void HeadlessHost::close_audio() {
+    if (!audio_file_) return;
+    pull_audio();
+    // A WAV file holds at most 4 GiB of data; a longer dump keeps its first part.
+    uint64_t bytes = std::min<uint64_t>(audio_frames_ * 4, UINT32_MAX - 36);
+    std::fseek(audio_file_, 0, SEEK_SET);
+    write_wav_header(audio_file_, static_cast<uint32_t>(bytes));
+    std::fclose(audio_file_);
+    audio_file_ = nullptr;
+    audio_source_ = nullptr;
+}
+
+void HeadlessHost::pull_audio() {
+    if (!audio_file_) return;
+    uint64_t target = frames_at(now_) - audio_start_;
+    int16_t buffer[2 * 4096];
+    while (audio_frames_ < target) {
+        int count = static_cast<int>(std::min<uint64_t>(target - audio_frames_, 4096));
+        audio_source_(buffer, count);
+        std::fwrite(buffer, 4, static_cast<size_t>(count), audio_file_);
+        audio_frames_ += static_cast<uint64_t>(count);
+    }
 }
 
 HeadlessOptions HeadlessHost::options_from_environment() {
@@ -44,6 +112,7 @@ HeadlessOptions HeadlessHost::options_from_environment() {
         if (!tick_number(ticks, n) || n == 0) throw ScriptError("DRUNE_TICKS takes a number of ticks above 0");
         options.tick_budget = n;
     }
+    if (const char* dump = std::getenv("DRUNE_AUDIO_DUMP"); dump && *dump) options.audio_dump = dump;
     if (const char* captures = std::getenv("DRUNE_CAPTURE"); captures && *captures) {
         const char* dir = std::getenv("DRUNE_CAPTURE_DIR");
         std::stringstream list(captures);
@@ -78,10 +147,12 @@ void HeadlessHost::wait_until(uint64_t deadline) {
     if (target == kNever) throw HostStop{};  // nothing can ever happen again
     if (target >= end_) {
         now_ = end_;
+        pull_audio();
         request_quit();
         return;
     }
     now_ = std::max(now_, target);
+    pull_audio();
 }
 
 void HeadlessHost::poll() {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "../audio.h"
+
 namespace pc {
 
 inline constexpr uint64_t kNever = UINT64_MAX;
@@ -24,6 +26,9 @@ public:
     virtual void poll() = 0;
     // Called once a retrace: the picture on the screen may have changed.
     virtual void show() {}
+    // Sound output (see audio.h): false when the host has none.
+    virtual bool open_audio(AudioSource) { return false; }
+    virtual void close_audio() {}
 };
 
 // The picture on the screen, as 0xRRGGBB pixels.

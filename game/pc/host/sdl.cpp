@@ -155,8 +155,42 @@ public:
         return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, p.pixels.data(), p.width * 4) == 0;
     }
 
+    bool open_audio(AudioSource source) override {
+        close_audio();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        SDL_AudioSpec want{}, have{};
+        want.freq = kAudioRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 1024;  // 23 ms: short enough for effects, long enough not to starve
+        want.callback = &SdlHost::audio_callback;
+        want.userdata = this;
+        audio_source_ = std::move(source);
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // no format changes: SDL converts
+        if (!audio_) {
+            audio_source_ = nullptr;
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        SDL_PauseAudioDevice(audio_, 0);
+        return true;
+    }
+
+    void close_audio() override {
+        if (!audio_) return;
+        SDL_CloseAudioDevice(audio_);  // waits for a running callback
+        audio_ = 0;
+        audio_source_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
 private:
+    static void SDLCALL audio_callback(void* self, Uint8* stream, int bytes) {
+        static_cast<SdlHost*>(self)->audio_source_(reinterpret_cast<int16_t*>(stream), bytes / 4);
+    }
+
     void release() {
+        close_audio();
         if (controller_) SDL_GameControllerClose(controller_);
         if (enlarged_) SDL_DestroyTexture(enlarged_);
         if (texture_) SDL_DestroyTexture(texture_);
@@ -333,6 +367,8 @@ private:
     SDL_Texture* enlarged_ = nullptr;
     SDL_GameController* controller_ = nullptr;
     bool present_opened_ = false;
+    SDL_AudioDeviceID audio_ = 0;
+    AudioSource audio_source_;
     int texture_width_ = 0, texture_height_ = 0;
     int enlarged_width_ = 0, enlarged_height_ = 0;
     Picture last_;
