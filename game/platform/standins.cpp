@@ -6,4 +6,3 @@
 
 void cd_stop_audio() {}   // CD access
 void cd_unlock_door() {}  // CD access
-void AIL_shutdown() {}    // sound kit

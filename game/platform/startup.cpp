@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ail.h"
 #include "file_io.h"
 #include "fixed_point_maths.h"
 #include "interrupt_record.h"
@@ -22,7 +23,6 @@
 // here until those units bring their headers (stand-ins: standins.cpp).
 void cd_stop_audio();
 void cd_unlock_door();
-void AIL_shutdown();
 
 uint32_t level_buffer;
 uint32_t back_buffer;
