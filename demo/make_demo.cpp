@@ -12,6 +12,7 @@
 #include "testdata/ilbm_picture.h"
 #include "testdata/sine_file.h"
 #include "testdata/spell_icons.h"
+#include "testdata/sound.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         };
         for (const auto& file : testdata::demo_level_files()) write_dos(file);
         for (const auto& file : testdata::demo_texture_files()) write_dos(file);
+        for (const auto& file : testdata::demo_sound_files()) write_dos(file);
         for (int n = 0; n < 4; ++n) testdata::write_file(root / testdata::kDemoPictureFiles[n], testdata::demo_picture(n));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "drune_demo: %s\n", e.what());

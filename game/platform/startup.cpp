@@ -272,12 +272,16 @@ int finish_game(int result) {
         pc::printf("Please refer to your graphic card's documentation to install one.\n");
     } else if (result == static_cast<int>(GAME_RESULT_REFUSED_FILE)) {
         pc::printf("%s", refusal_line.c_str());
+    } else if (result == static_cast<int>(GAME_RESULT_NO_TIMER)) {
+        pc::printf("\nKelva Drune cannot start the timer of its sound kit.\n");
     } else {
         put866("\nСпасибо за игру в Kelva Drune. \n");
     }
 
     // The actor store lives only for the run.
-    int status = result == 1 || result == 2 ? result : result == static_cast<int>(GAME_RESULT_REFUSED_FILE) ? 1 : 0;
+    int status = result == 1 || result == 2 || result == static_cast<int>(GAME_RESULT_NO_TIMER) ? result
+               : result == static_cast<int>(GAME_RESULT_REFUSED_FILE)                 ? 1
+                                                                                     : 0;
     if (file_exists("MONSDATA.TMP") && pc::remove("MONSDATA.TMP") != 0 && status == 0) status = 1;
     return status;
 }

@@ -28,11 +28,16 @@ inline constexpr uint32_t BASE_MEMORY_SIZE = 0x4C100;  // back buffer and the ro
 extern char level_file_name[32];
 extern uint32_t level_file_size;
 
-// The game main routine's result code, kept current during its start-up.
+// The game main routine's result code, kept current during its start-up:
+// 1 no mouse driver, 2 no SVGA mode, GAME_RESULT_REFUSED_FILE a file it cannot
+// use, GAME_RESULT_NO_TIMER no timer for the tick.
 extern uint32_t game_result;
 // The result code of a game ended by a file it cannot use: main prints the
 // file and the reason in place of the farewell and ends with status 1.
 inline constexpr uint32_t GAME_RESULT_REFUSED_FILE = 3;
+// The result code of a game whose sound kit could not start the tick's timer:
+// main names the failure and ends with this status.
+inline constexpr uint32_t GAME_RESULT_NO_TIMER = 4;
 // The BIOS video mode game_main reads on entry; the exit path sets it again.
 extern uint32_t entry_video_mode;
 

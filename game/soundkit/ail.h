@@ -70,6 +70,8 @@ void AIL_set_sample_pan(HSAMPLE sample, int32_t pan);        // 0 left, 64 centr
 void AIL_start_sample(HSAMPLE sample);
 void AIL_end_sample(HSAMPLE sample);
 uint32_t AIL_sample_status(HSAMPLE sample);
+int32_t AIL_sample_volume(HSAMPLE sample);
+int32_t AIL_sample_pan(HSAMPLE sample);
 
 // Extended MIDI sequences.
 HSEQUENCE AIL_allocate_sequence_handle(HMDIDRIVER driver);  // null when none is left

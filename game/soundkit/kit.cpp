@@ -405,6 +405,18 @@ uint32_t AIL_sample_status(HSAMPLE sample) {
     return s ? s->status : SMP_FREE;
 }
 
+int32_t AIL_sample_volume(HSAMPLE sample) {
+    Locked l;
+    KitSample* s = sample_of(l.k, sample);
+    return s ? s->volume : 0;
+}
+
+int32_t AIL_sample_pan(HSAMPLE sample) {
+    Locked l;
+    KitSample* s = sample_of(l.k, sample);
+    return s ? s->pan : 64;
+}
+
 // --- sequences ------------------------------------------------------------
 
 HSEQUENCE AIL_allocate_sequence_handle(HMDIDRIVER driver) {

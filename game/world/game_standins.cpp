@@ -1,6 +1,5 @@
 #include "world/game_standins.h"
 
-#include "ail.h"
 #include "pc/machine.h"
 #include "platform/file_io.h"
 #include "platform/interrupt_record.h"
@@ -68,20 +67,6 @@ void anim_close_slot(int slot) {
 void anim_start_current() {
     if (anim_current_slot >= 0 && anim_requests[anim_current_slot].key == 0) anim_current_slot = -1;
 }
-
-int sound_startup() {
-    // Only the tick: the frame pacing of every screen stands on it.
-    HTIMER timer = AIL_register_timer(&timer_callback);
-    if (timer == AIL_NO_TIMER) return 1;
-    AIL_set_timer_period(timer, TICK_MICROSECONDS);
-    AIL_start_timer(timer);
-    return 0;
-}
-void music_start(int) {}
-void music_stop() {}
-void music_service() {}
-void play_sound(int) {}
-void play_sound_at(int, int32_t, int32_t) {}
 
 void cd_volume_up() {}
 void cd_volume_down() {}

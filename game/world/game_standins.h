@@ -1,5 +1,5 @@
 // Routines and state of the units the game flow calls that are not built yet:
-// the intruder alert texts, CD access, animation, sound and music, and the
+// the intruder alert texts, CD access, animation, and the
 // interior's controls, movement, monsters, abilities, resource sets, fades,
 // campaign, cinematics and menu, and what the space simulation calls of the
 // space screens. Each unit deletes its own when it lands.
@@ -19,7 +19,7 @@ extern const std::vector<std::string> STANDIN_STEPS;
 const char* intruder_alert_text();
 const char* intruders_gone_text();
 
-// CD, animation, sound and music
+// CD and animation
 void cd_cache_anim_dirs();
 void cd_play_random_track();
 void cd_jukebox_check();
@@ -40,12 +40,6 @@ void anim_cancel(int slot);
 void anim_cancel_owner_clips(uint32_t owner);
 void anim_close_slot(int slot);
 void anim_start_current();
-int sound_startup();
-void music_start(int music);
-void music_stop();
-void music_service();
-void play_sound(int n);
-void play_sound_at(int n, int32_t x, int32_t y);
 
 // CD audio volume, the ability strip and selector, the item-found dialog of
 // a device room (room type - 16): what the interior's hotkeys and use key call.

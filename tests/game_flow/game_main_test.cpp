@@ -29,7 +29,8 @@ TEST_F(GameTest, StartUpFailuresEndWithTheirResultCodes) {
         {"no mode 0x101", [] { pc::video_card().config.has_vesa_mode = false; }, 2, "SVGA"},
         {"no start picture", [this] { std::filesystem::remove(root_ / "PACS/GAMEIN.PAC"); }, 0, farewell},
         // Every timer of the sound kit taken: the tick cannot be started.
-        {"no sound timer", [] { while (AIL_register_timer([](uint32_t) {}) != AIL_NO_TIMER) {} }, 0, farewell},
+        {"no sound timer", [] { while (AIL_register_timer([](uint32_t) {}) != AIL_NO_TIMER) {} }, 4,
+         "cannot start the timer"},
     };
     for (const Case& c : cases) {
         reboot();

@@ -13,6 +13,7 @@
 #include "platform/joystick.h"
 #include "platform/memory_pool.h"
 #include "platform/primitives.h"
+#include "platform/sound.h"
 #include "platform/startup.h"
 #include "platform/text.h"
 #include "platform/video.h"
@@ -225,7 +226,7 @@ void death_sequence() {
 
 void new_game_reset() {
     GameState& g = game_state();
-    music_stop();
+    play_music(-1);
     fade_palette_out();
 
     g.level_kind = LEVEL_KIND_HERO_SHIP;
@@ -317,13 +318,13 @@ FlowEntry lose_game() {
     pool_free(picture_handle);
     picture_handle = 0;
     input_flush();
-    music_start(5);
+    play_music(5);
     SharedIrqRecord& r = irq_record();
     r.flip_request = 0xFFFF;
     r.countdown = GAME_LOST_TICKS;
     uint8_t key;
     while (!key_pop(&key) && r.countdown != 0) {
-        music_service();
+        service_music();
         pc::wait();
     }
     new_game_reset();
@@ -333,7 +334,7 @@ FlowEntry lose_game() {
 FlowEntry win_game() {
     SharedIrqRecord& r = irq_record();
     r.busy = 0xFF;
-    music_start(6);
+    play_music(6);
     if (!show_picture(PICTURE_VICTORY)) exit_to_dos();
     play_victory_cinematic();
     // The first picture's block has served the cinematic.
@@ -450,10 +451,11 @@ int game_main(int, char**) {
     // 6
     game_result = 2;
     if (svga_detect() == 0) exit_to_dos_after_key_restore();
-    // 7. The keyboard is not hooked yet, so no key could end a wait here:
-    // a failure leaves at once, with neither the mouse nor the SVGA message.
+    // 7. Without the kit's timer no frame could ever be paced: the run ends
+    // with its own message. The keyboard is not hooked yet, so no key could
+    // end a wait here: it leaves at once.
     if (sound_startup() != 0) {
-        game_result = 0;
+        game_result = GAME_RESULT_NO_TIMER;
         exit_to_dos_after_key_restore();
     }
     // 8

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "pc/machine.h"
+#include "platform/sound.h"
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"

@@ -9,6 +9,7 @@
 #include "platform/ilbm_pictures.h"
 #include "platform/interrupt_record.h"
 #include "platform/joystick.h"
+#include "platform/sound.h"
 #include "platform/startup.h"
 #include "platform/video.h"
 #include "world/campaign/game_main.h"

@@ -8,6 +8,7 @@
 
 #include "pc/clib.h"
 #include "pc/machine.h"
+#include "platform/sound.h"
 #include "world/campaign/game_main.h"
 #include "world/game_standins.h"
 #include "world/interior/level_loading.h"
