@@ -12,7 +12,7 @@
 #include "testdata/ilbm_picture.h"
 #include "testdata/sine_file.h"
 #include "testdata/spell_icons.h"
-#include "testdata/sound.h"
+#include "testdata/game_sound.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -4,27 +4,12 @@
 #include <cmath>
 
 #include "bytes.h"
+#include "game_sound.h"
 
 namespace testdata {
 
 std::vector<uint8_t> wave_file(const std::vector<int16_t>& samples, int rate) {
-    std::vector<uint8_t> out;
-    const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
-    put_tag(out, "RIFF");
-    put32(out, 36 + data);
-    put_tag(out, "WAVE");
-    put_tag(out, "fmt ");
-    put32(out, 16);
-    put16(out, 1);  // PCM
-    put16(out, 1);  // mono
-    put32(out, static_cast<uint32_t>(rate));
-    put32(out, static_cast<uint32_t>(rate) * 2);
-    put16(out, 2);
-    put16(out, 16);
-    put_tag(out, "data");
-    put32(out, data);
-    for (int16_t s : samples) put16(out, static_cast<uint16_t>(s));
-    return out;
+    return wave_file(rate, 1, 16, samples);
 }
 
 std::vector<int16_t> demo_music(int rate) {

@@ -31,7 +31,7 @@ std::unique_ptr<Synth> Synth::open(int rate) {
     parts->settings = new_fluid_settings();
     if (!parts->settings) return nullptr;
     fluid_settings_setnum(parts->settings, "synth.sample-rate", rate);
-    fluid_settings_setnum(parts->settings, "synth.gain", 0.5);
+    fluid_settings_setnum(parts->settings, "synth.gain", 1.0);
     fluid_settings_setint(parts->settings, "synth.threadsafe-api", 0);  // the kit's lock guards it
     parts->synth = new_fluid_synth(parts->settings);
     if (!parts->synth) return nullptr;

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <climits>
+#include <fstream>
 #include <functional>
 
 #include "ail.h"
 #include "pc/clib.h"
+#include "pc/host/headless.h"
 #include "pc/machine.h"
 #include "platform/sound.h"
 #include "platform/startup.h"
 #include "support/machine_fixture.h"
-#include "testdata/sound.h"
+#include "testdata/bytes.h"
+#include "testdata/game_sound.h"
 #include "world/campaign/game_state.h"
 
 namespace {
@@ -298,6 +304,65 @@ TEST_F(SoundTest, BanksAreRelocatedAndDamagedOnesRefused) {
     EXPECT_EQ(s.sound_count, 3);
     load_sound_bank(9);  // no such bank: only the voices stop
     EXPECT_EQ(s.sound_count, 3);
+}
+
+// The game's sound as a person hears it: the demo tune with effects around
+// the player, mixed into build/<preset>/tests/sound-look.wav (a picture of it:
+// sox sound-look.wav -n spectrogram -o sound-look.png).
+TEST(SoundLook, EffectsArePannedOverTheMusicInTheDump) {
+    auto root = std::filesystem::temp_directory_path() / ("drune-look-" + std::to_string(::getpid()));
+    for (const auto& [path, bytes] : testdata::demo_sound_files()) {
+        std::string host_path = path;
+        std::replace(host_path.begin(), host_path.end(), '\\', '/');
+        testdata::write_file(root / host_path, bytes);
+    }
+    const char* dump = "sound-look.wav";
+    pc::HeadlessOptions options;
+    options.audio_dump = dump;
+    auto host = std::make_unique<pc::HeadlessHost>(options);
+    pc::HeadlessHost* clock = host.get();
+    pc::Config config;
+    config.root = root;
+    pc::boot(config, std::move(host));
+    sound_bank_buffer = pc::malloc(SOUND_BANK_BUFFER_SIZE);
+    ASSERT_EQ(sound_startup(), 0);
+    AIL_stop_timer(sound_state().timer);
+    set_effects_volume(127);
+
+    GameState& g = game_state();
+    g.player_x = 0;
+    g.player_y = 0;
+    g.player_heading = 0;
+    // Every 0.8 s a sound: on the left, on the right, ahead far off, behind.
+    struct Heard {
+        int32_t x, y, sound;
+        int louder;  // channel expected louder: 0 left, 1 right, -1 same
+    } heard[] = {{-400, 0, 4, 0}, {400, 0, 4, 1}, {0, 1800, 19, -1}, {0, -300, 21, -1}};
+    for (const auto& h : heard) {
+        sound_play_positioned(h.x, h.y, h.sound);
+        clock->advance(800'000);
+    }
+    AIL_shutdown();
+    pc::shutdown();
+    std::filesystem::remove_all(root);
+
+    std::ifstream in(dump, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(bytes.size(), 44u + 4u * (4 * 800'000ull * pc::kAudioRate / 1'000'000));
+    EXPECT_EQ(std::string(bytes.data(), 4), "RIFF");
+    const auto* frames = reinterpret_cast<const int16_t*>(bytes.data() + 44);
+    for (int i = 0; i < 4; ++i) {
+        // The first 0.2 s of each sound, over the music.
+        double energy[2] = {0, 0};
+        size_t first = size_t(i) * 35280;
+        for (size_t f = first; f < first + 8820; ++f)
+            for (int c = 0; c < 2; ++c) energy[c] += double(frames[2 * f + size_t(c)]) * frames[2 * f + size_t(c)];
+        if (heard[i].louder < 0) {
+            EXPECT_NEAR(energy[0] / energy[1], 1.0, 0.3) << "sound " << i;
+        } else {
+            EXPECT_GT(energy[heard[i].louder], 4 * energy[1 - heard[i].louder]) << "sound " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "pc/host/headless.h"
 #include "pc/machine.h"
 #include "testdata/bytes.h"
-#include "testdata/sound.h"
+#include "testdata/game_sound.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "sample_formats.h"
-#include "testdata/sound.h"
+#include "testdata/game_sound.h"
 
 namespace {
 

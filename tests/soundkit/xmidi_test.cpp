@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "sequencer.h"
-#include "testdata/sound.h"
+#include "testdata/game_sound.h"
 #include "xmidi.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "sound.h"
+#include "game_sound.h"
 
 #include <algorithm>
 #include <cmath>
