@@ -10,20 +10,11 @@
 #include "pc/clib.h"
 #include "pc/host/headless.h"
 #include "pc/machine.h"
+#include "support/pull_host.h"
 #include "testdata/bytes.h"
 #include "testdata/game_sound.h"
 
 namespace {
-
-class PullHost : public pc::HeadlessHost {
-public:
-    bool open_audio(pc::AudioSource source) override {
-        source_ = std::move(source);
-        return true;
-    }
-    void close_audio() override { source_ = nullptr; }
-    pc::AudioSource source_;
-};
 
 uint32_t place(const testdata::Bytes& image) {
     uint32_t block = pc::malloc(static_cast<uint32_t>(image.size()));
@@ -40,8 +31,8 @@ void BM_MixEightVoicesAndMusic(benchmark::State& state) {
             if (c == '\\') c = '/';
         testdata::write_file(root / host_path, bytes);
     }
-    auto host = std::make_unique<PullHost>();
-    PullHost* pull = host.get();
+    auto host = std::make_unique<drune_test::PullHost>();
+    drune_test::PullHost* pull = host.get();
     pc::Config config;
     config.root = root;
     pc::boot(config, std::move(host));
@@ -69,13 +60,11 @@ void BM_MixEightVoicesAndMusic(benchmark::State& state) {
     AIL_init_sequence(music, AIL_file_read("SOUNDS\\I_EDIT1.XMI"), 0);
     AIL_start_sequence(music);
 
-    std::vector<int16_t> out(2 * pc::kAudioRate);
     for (auto _ : state) {
         for (HSAMPLE v : voices)
             if (AIL_sample_status(v) == SMP_DONE) AIL_start_sample(v);
         if (AIL_sequence_status(music) == SEQ_DONE) AIL_start_sequence(music);
-        pull->source_(out.data(), pc::kAudioRate);
-        benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(pull->pull(pc::kAudioRate).data());
     }
     state.counters["audio_seconds"] = benchmark::Counter(double(state.iterations()));
     AIL_shutdown();

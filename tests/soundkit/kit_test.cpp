@@ -10,6 +10,7 @@
 #include "ail.h"
 #include "pc/clib.h"
 #include "pc/host/headless.h"
+#include "support/pull_host.h"
 #include "pc/machine.h"
 #include "testdata/bytes.h"
 #include "testdata/game_sound.h"
@@ -18,23 +19,7 @@ namespace {
 
 using testdata::Bytes;
 
-// A headless host whose sound output the test pulls by hand.
-class PullHost : public pc::HeadlessHost {
-public:
-    bool open_audio(pc::AudioSource source) override {
-        source_ = std::move(source);
-        return true;
-    }
-    void close_audio() override { source_ = nullptr; }
-    std::vector<int16_t> pull(int frames) {
-        std::vector<int16_t> out(size_t(frames) * 2);
-        source_(out.data(), frames);
-        return out;
-    }
-
-private:
-    pc::AudioSource source_;
-};
+using drune_test::PullHost;
 
 class KitTest : public ::testing::Test {
 protected:

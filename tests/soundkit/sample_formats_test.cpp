@@ -3,12 +3,15 @@
 #include <functional>
 
 #include "sample_formats.h"
+#include "byte_edits.h"
 #include "testdata/game_sound.h"
 
 namespace {
 
 using soundkit::decode_sample_image;
 using soundkit::DecodedSound;
+using drune_test::cut;
+using drune_test::edited;
 using testdata::Bytes;
 
 std::vector<int16_t> ramp(size_t count) {
@@ -64,14 +67,6 @@ TEST(SampleFormats, VocSilenceAndContinuationJoinTheSound) {
 TEST(SampleFormats, MalformedImagesAreRefused) {
     const Bytes wave = testdata::wave_file(22050, 1, 16, ramp(100));
     const Bytes voc = testdata::voc_file(11025, ramp(100));
-    auto edit = [](Bytes b, size_t at, std::vector<uint8_t> bytes) {
-        for (size_t i = 0; i < bytes.size(); ++i) b[at + i] = bytes[i];
-        return b;
-    };
-    auto cut = [](Bytes b, size_t size) {
-        b.resize(size);
-        return b;
-    };
     struct Case {
         const char* what;
         Bytes image;
@@ -79,21 +74,21 @@ TEST(SampleFormats, MalformedImagesAreRefused) {
         {"empty", {}},
         {"not a sound", Bytes(64, 'x')},
         {"wave cut in its data", cut(wave, wave.size() - 10)},
-        {"wave data longer than the image", edit(wave, 40, {0xFF, 0xFF, 0xFF, 0x7F})},
-        {"wave fmt chunk past the end", edit(wave, 16, {0xFF, 0xFF, 0xFF, 0xFF})},
-        {"wave compressed", edit(wave, 20, {2, 0})},
-        {"wave 12-bit", edit(wave, 34, {12, 0})},
-        {"wave five channels", edit(wave, 22, {5, 0})},
-        {"wave rate 0", edit(wave, 24, {0, 0, 0, 0})},
+        {"wave data longer than the image", edited(wave, 40, {0xFF, 0xFF, 0xFF, 0x7F})},
+        {"wave fmt chunk past the end", edited(wave, 16, {0xFF, 0xFF, 0xFF, 0xFF})},
+        {"wave compressed", edited(wave, 20, {2, 0})},
+        {"wave 12-bit", edited(wave, 34, {12, 0})},
+        {"wave five channels", edited(wave, 22, {5, 0})},
+        {"wave rate 0", edited(wave, 24, {0, 0, 0, 0})},
         {"wave without data", cut(wave, 36)},
-        {"wave data before fmt", edit(wave, 12, {'d', 'a', 't', 'a'})},
-        {"voc bad check word", edit(voc, 24, {0, 0})},
-        {"voc header offset past the end", edit(voc, 20, {0xFF, 0xFF})},
-        {"voc block past the end", edit(voc, 27, {0xFF, 0xFF})},
+        {"wave data before fmt", edited(wave, 12, {'d', 'a', 't', 'a'})},
+        {"voc bad check word", edited(voc, 24, {0, 0})},
+        {"voc header offset past the end", edited(voc, 20, {0xFF, 0xFF})},
+        {"voc block past the end", edited(voc, 27, {0xFF, 0xFF})},
         {"voc cut in a block", cut(voc, 40)},
-        {"voc packed codec", edit(voc, 31, {1})},
-        {"voc unknown block", edit(voc, 26, {42})},
-        {"voc rate byte 255", edit(voc, 30, {255})},
+        {"voc packed codec", edited(voc, 31, {1})},
+        {"voc unknown block", edited(voc, 26, {42})},
+        {"voc rate byte 255", edited(voc, 30, {255})},
         {"voc without sound", cut(voc, 26)},
     };
     for (const auto& c : cases) {

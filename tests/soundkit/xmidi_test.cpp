@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "sequencer.h"
+#include "byte_edits.h"
 #include "testdata/game_sound.h"
 #include "xmidi.h"
 
 namespace {
 
 using namespace soundkit;
+using drune_test::cut;
+using drune_test::edited;
 using testdata::Bytes;
 using testdata::XmidiEvents;
 
@@ -124,14 +127,6 @@ TEST(Xmidi, MalformedImagesAreRefused) {
     const Bytes good = testdata::xmidi_file({e});
     // Where EVNT's data starts: it is the last chunk, padded to an even size.
     const size_t events = good.size() - e.bytes().size() - (e.bytes().size() & 1);
-    auto edit = [](Bytes b, size_t at, std::vector<uint8_t> bytes) {
-        for (size_t i = 0; i < bytes.size(); ++i) b[at + i] = bytes[i];
-        return b;
-    };
-    auto cut = [](Bytes b, size_t size) {
-        b.resize(size);
-        return b;
-    };
     struct Case {
         const char* what;
         Bytes image;
@@ -139,12 +134,12 @@ TEST(Xmidi, MalformedImagesAreRefused) {
         {"empty", {}},
         {"not XMIDI", Bytes(40, 'x')},
         {"cut inside the events", cut(good, good.size() - 3)},
-        {"FORM longer than the file", edit(good, 4, {0x7F, 0xFF, 0xFF, 0xFF})},
-        {"data byte with its high bit", edit(good, events + 1, {0xC0})},
-        {"note duration of five bytes", edit(good, events + 3, {0xFF, 0xFF, 0xFF, 0xFF})},
-        {"unknown status", edit(good, events, {0xF4})},
-        {"meta length past the end", edit(good, events + 10, {0x7F})},
-        {"no events chunk", edit(good, events - 8, {'N', 'O', 'P', 'E'})},
+        {"FORM longer than the file", edited(good, 4, {0x7F, 0xFF, 0xFF, 0xFF})},
+        {"data byte with its high bit", edited(good, events + 1, {0xC0})},
+        {"note duration of five bytes", edited(good, events + 3, {0xFF, 0xFF, 0xFF, 0xFF})},
+        {"unknown status", edited(good, events, {0xF4})},
+        {"meta length past the end", edited(good, events + 10, {0x7F})},
+        {"no events chunk", edited(good, events - 8, {'N', 'O', 'P', 'E'})},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> exact(c.image.begin(), c.image.end());
