@@ -138,7 +138,8 @@ void load_sound_bank(int32_t bank) {
     // the bank plays nothing.
     if (const char* why = read_bank_file(path.c_str(), bytes)) {
         s.sound_count = 0;
-        pc::printf("\nSound bank %s refused: %s.\n", path.c_str(), why);
+        // Named only where effects would play: a silent game needs no bank.
+        if (s.digital_available) pc::printf("\nSound bank %s refused: %s.\n", path.c_str(), why);
         return;
     }
     uint8_t* buffer = pc::lin(sound_bank_buffer, SOUND_BANK_BUFFER_SIZE);
