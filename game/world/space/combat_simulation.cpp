@@ -5,6 +5,7 @@
 #include "pc/clib.h"
 #include "platform/fixed_point_maths.h"
 #include "platform/primitives.h"
+#include "platform/sound.h"
 #include "platform/text.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
