@@ -5,6 +5,7 @@
 #include <lame/lame.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "testdata/bytes.h"
+#include "testdata/companion_files.h"
 #include "testdata/images.h"
 #include "testdata/sounds.h"
 
@@ -89,50 +91,23 @@ std::vector<uint8_t> readme_pdf() {
     return text(pdf);
 }
 
-// A creature of our own: a round body on two legs that step, in four frames.
-// Each row ends with the skip that covers the rest of the row, as the
-// creature files the viewer shows end them.
-std::vector<uint8_t> demo_creature(int hue) {
-    const int w = 48, h = 56, frames = 4;
-    std::vector<uint8_t> out;
-    testdata::put32(out, w);
-    testdata::put32(out, h);
-    testdata::put32(out, frames);
-    std::vector<uint8_t> rows;
-    for (int f = 0; f < frames; ++f) {
-        testdata::put32(out, static_cast<uint32_t>(4 * frames + rows.size()));
-        const int step = (f % 2 ? 1 : -1) * (f < 2 ? 4 : 2);
-        for (int y = 0; y < h; ++y) {
-            std::vector<int> pixels(w, -1);
-            for (int x = 0; x < w; ++x) {
-                const int dx = x - w / 2, dy = y - 20;
-                if (dx * dx + dy * dy < 18 * 18) {
-                    int light = 15 - (dx + dy + 36) / 6;
-                    pixels[x] = 16 * hue + std::clamp(light, 2, 15);
-                } else if (y >= 36 && (std::abs(x - (w / 2 - 8 + step)) < 3 || std::abs(x - (w / 2 + 8 - step)) < 3)) {
-                    pixels[x] = 16 * hue + 4;
-                }
-            }
-            if (y >= 14 && y < 18) {
-                for (int x : {w / 2 - 7, w / 2 - 6, w / 2 + 6, w / 2 + 7}) pixels[x] = 16 * 5 + 15;  // eyes
-            }
-            auto row = testdata::lif_row(pixels.data(), w);
-            row[0] = static_cast<uint8_t>(row[0] + 2);
-            row.insert(row.end(), {0, 0});
-            rows.insert(rows.end(), row.begin(), row.end());
-        }
-    }
-    out.insert(out.end(), rows.begin(), rows.end());
-    return out;
-}
-
-bool has_creatures(const fs::path& mons) {
+// Whether a file of this name exists in its folder in any letter case, as
+// the companion finds its files.
+bool exists_in_any_case(const fs::path& path) {
     std::error_code ec;
-    for (fs::directory_iterator it(mons, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string ext = it->path().extension().string();
-        if (ext == ".LIF" || ext == ".lif") return true;
+    for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::string a = it->path().filename().string(), b = path.filename().string();
+        if (a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+            }))
+            return true;
     }
     return false;
+}
+
+fs::path under(const fs::path& root, std::string windows_path) {
+    std::replace(windows_path.begin(), windows_path.end(), '\\', '/');
+    return root / windows_path;
 }
 
 }  // namespace
@@ -149,13 +124,11 @@ int main(int argc, char** argv) {
         const int rate = 22050;
         testdata::write_file(root / "MP3" / "music1.mp3", encode_mp3(testdata::demo_music(rate), rate));
         testdata::write_file(root / "MP3" / "start.wav", testdata::wave_file(testdata::demo_click(rate), rate));
-        for (const char* folder : {"MONS", "BITMAPS/ENEM", "BITMAPS/NOVA", "BITMAPS/STASIS", "BITMAPS/SHIPS"})
-            fs::create_directories(root / folder);
-
-        // Creatures of our own while the demo game has none.
-        if (!has_creatures(root / "MONS"))
-            for (int n = 1; n <= 3; ++n)
-                testdata::write_file(root / "MONS" / ("CREATUR" + std::to_string(n) + ".LIF"), demo_creature(n * 3));
+        testdata::write_file(root / "MP3" / "music3.mp3", encode_mp3(testdata::encyclopedia_music(rate), rate));
+        for (const auto& [name, bytes] : testdata::encyclopedia_pictures()) testdata::write_file(under(root, name), bytes);
+        // The enemies' creatures, where the demo game has none of that name.
+        for (const auto& [name, bytes] : testdata::enemy_sprites())
+            if (!exists_in_any_case(under(root, name))) testdata::write_file(under(root, name), bytes);
 
         for (const char* screen : {"COMBASCR", "GNAV", "LNAV", "OPTIONSC", "PODSCRN", "SCANSCR"})
             write_missing(root, std::string("PACS/") + screen + ".PAC", blank_screen());

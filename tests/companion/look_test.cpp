@@ -4,15 +4,18 @@
 
 #include <QTest>
 
+#include "encyclopedia.h"
 #include "info_forms.h"
 #include "installer.h"
 #include "lif_viewer.h"
 #include "klv_map_viewer.h"
 #include "main_menu.h"
+#include "race_sheets.h"
 #include "patch/message_recorder.h"
 #include "scratch.h"
 #include "sound_fixture.h"
 #include "testdata/bytes.h"
+#include "testdata/companion_files.h"
 #include "testdata/demo_maps.h"
 #include "testdata/images.h"
 #include "vcl/paths.h"
@@ -132,4 +135,43 @@ TEST(Look, SpriteViewerAndInformationForms) {
     about.show();
     save(&about, "about");
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(Look, EncyclopediaAndRaceSheet) {
+    Scratch dir;
+    MessageRecorder boxes;
+    vcl::TMediaPlayer::ForceSilent(true);
+    vcl::SetProgramFolder(dir.path());
+    for (const auto& [name, bytes] : testdata::encyclopedia_pictures()) {
+        std::string f = name;
+        std::replace(f.begin(), f.end(), '\\', '/');
+        dir.write(f, bytes);
+    }
+    dir.write("MP3/music3.mp3", mpeg_frames(40));
+    EnemyIndex = 0;
+    TForm4 form(nullptr);
+    form.show();
+    save(&form, "encyclopedia-ship0");
+    QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
+    save(&form, "encyclopedia-ship1");
+    form.PageControl1->setCurrentIndex(1);
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+    for (int i = 0; i < 4; ++i) QTest::mouseClick(form.SpeedButton4, Qt::LeftButton);
+    save(&form, "encyclopedia-assembly");
+    form.PageControl1->setCurrentIndex(2);
+    save(&form, "encyclopedia-enemy-design");
+    for (int i = 0; i < 18; ++i) QTest::mouseClick(form.SpeedButton6, Qt::LeftButton);
+    save(&form, "encyclopedia-enemy18");
+    form.PageControl1->setCurrentIndex(3);
+    save(&form, "encyclopedia-story");
+    form.PageControl1->setCurrentIndex(4);
+    save(&form, "encyclopedia-bases");
+    RaceSheetPage = 3;
+    TRaceForm sheet(nullptr);
+    sheet.show();
+    save(&sheet, "race-sheet-vargs");
+    sheet.PageControl1->setCurrentIndex(3);
+    save(&sheet, "race-sheet-dark");
+    EXPECT_TRUE(boxes.boxes.empty());
+    vcl::SetProgramFolder({});
 }

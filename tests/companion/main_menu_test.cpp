@@ -131,13 +131,14 @@ TEST_F(MainMenu, ClosingAFormRestartsTheMusicFromItsBeginning) {
 TEST_F(MainMenu, ButtonsPlayTheClickAndOpenTheirForms) {
     dir.write("MP3/music1.mp3", mpeg_frames(400));
     dir.write("MP3/start.wav", silence_wave(10000));  // still playing however slow the machine
+    dir.write("MP3/music3.mp3", mpeg_frames(400));      // the encyclopedia's
     open();
     struct Case {
         vcl::TBitBtn* button;
         const char* title;
         bool music_stops;
     } cases[] = {{form->BitBtn2, "ТЕХНИЧЕСКАЯ ИНФОРМАЦИЯ", false},
-                 {form->BitBtn3, "Энциклопедия", true},
+                 {form->BitBtn3, "КЕЛЬВАПЕДИЯ", true},
                  {form->BitBtn4, "ОБ АВТОРАХ ИГРЫ", false}};
     for (const Case& c : cases) {
         bool music_playing_while_open = false;

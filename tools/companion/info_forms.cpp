@@ -2,45 +2,10 @@
 
 #include <QStyle>
 
-#include "main_menu.h"
-#include "pictures.h"
+#include "form_parts.h"
 #include "vcl/messages.h"
 
 namespace companion {
-namespace {
-
-// Fixed border without border icons, centred over the form that opens it.
-void fixed_form(QDialog* form, const char* caption, int width, int height) {
-    form->setWindowTitle(QString::fromUtf8(caption));
-    form->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::MSWindowsFixedSizeDialogHint);
-    form->setFixedSize(width, height);
-    if (QWidget* owner = form->parentWidget()) form->move(owner->geometry().center() - form->rect().center());
-}
-
-vcl::TMemo* info_memo(QWidget* parent, int width, int height, const QFont& font, const QColor& text) {
-    auto* memo = new vcl::TMemo(parent);
-    memo->setGeometry(0, 0, width, height);
-    memo->setFont(font);
-    QPalette p = memo->palette();
-    p.setColor(QPalette::Base, QColor(255, 255, 225));  // the info background
-    p.setColor(QPalette::Text, text);
-    memo->setPalette(p);
-    return memo;
-}
-
-vcl::TBitBtn* closing_button(QDialog* form, int y, int width, int height) {
-    auto* button = new vcl::TBitBtn(form);
-    button->setGeometry(0, y, width, height);
-    button->SetGlyph(MenuGlyph(QString::fromUtf8("ЗАКРЫТЬ")));
-    QObject::connect(button, &QPushButton::clicked, form, vcl::Handler(form, [form](bool) {
-                         if (TForm1* menu = MainMenu()) menu->PlayClickSound();
-                         form->close();
-                     }));
-    return button;
-}
-
-}  // namespace
 
 QStringList TechnicalNotes() {
     return {QString::fromUtf8("Что нужно сделать, чтобы игра корректно работала в DOSBox 0.74:"),
@@ -61,21 +26,20 @@ QStringList TechnicalNotes() {
 }
 
 TForm3::TForm3(QWidget* owner) : vcl::TModalForm(owner) {
-    fixed_form(this, "ТЕХНИЧЕСКАЯ ИНФОРМАЦИЯ", 473, 522);
+    FixedForm(this, "ТЕХНИЧЕСКАЯ ИНФОРМАЦИЯ", 473, 522);
     QFont font = this->font();
     font.setPixelSize(13);
-    Memo1 = info_memo(this, 473, 473, font, QColor(0, 84, 227));  // the active caption's colour
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1 = InfoMemo(this, 473, 473, font, QColor(0, 84, 227));  // the active caption's colour
     for (const QString& line : TechnicalNotes()) Memo1->Add(line);
     Memo1->moveCursor(QTextCursor::Start);
-    BitBtn2 = closing_button(this, 475, 473, 46);
+    BitBtn2 = ClosingButton(this, 475, 473, 46);
 }
 
 TForm5::TForm5(QWidget* owner) : vcl::TModalForm(owner) {
-    fixed_form(this, "ОБ АВТОРАХ ИГРЫ", 474, 527);
+    FixedForm(this, "ОБ АВТОРАХ ИГРЫ", 474, 527);
     QFont arial("Arial");
     arial.setPixelSize(16);
-    Memo1 = info_memo(this, 473, 475, arial, Qt::black);
+    Memo1 = InfoMemo(this, 473, 475, arial, Qt::black);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     const char* lines[] = {
         "==========================",
@@ -118,7 +82,7 @@ TForm5::TForm5(QWidget* owner) : vcl::TModalForm(owner) {
     };
     for (const char* line : lines) Memo1->Add(QString::fromUtf8(line));
     Memo1->moveCursor(QTextCursor::Start);
-    BitBtn1 = closing_button(this, 477, 474, 50);
+    BitBtn1 = ClosingButton(this, 477, 474, 50);
 }
 
 TAboutKDInfoForm::TAboutKDInfoForm(QWidget* owner) : vcl::TModalForm(owner) {

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 
-#include "companion_standins.h"
+#include "encyclopedia.h"
 #include "info_forms.h"
 #include "installer.h"
 #include "pictures.h"

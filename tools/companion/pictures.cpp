@@ -160,4 +160,21 @@ QPixmap ToolPicture(const char* name) {
     return pixmap;
 }
 
+QPixmap PicturePlaceholder(QSize size, const QString& file, const QString& reason) {
+    QPixmap pixmap(size.expandedTo(QSize(1, 1)));
+    pixmap.fill(QColor(96, 96, 104));
+    QPainter p(&pixmap);
+    p.setPen(QPen(QColor(150, 150, 160), 1));
+    p.drawRect(0, 0, pixmap.width() - 1, pixmap.height() - 1);
+    p.drawLine(0, 0, pixmap.width() - 1, pixmap.height() - 1);
+    p.drawLine(0, pixmap.height() - 1, pixmap.width() - 1, 0);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(11);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(255, 230, 120));
+    p.drawText(pixmap.rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWrapAnywhere, reason + "\n" + file);
+    return pixmap;
+}
+
 }  // namespace companion

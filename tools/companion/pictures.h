@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 namespace companion {
@@ -17,5 +18,8 @@ QPixmap InstallerPicture();
 // "background", "grid", "save"; of the sprite viewer: "first", "previous",
 // "next", "last", "stop", "start".
 QPixmap ToolPicture(const char* name);
+// In place of a picture that cannot be shown: a grey field of the size with a
+// crossed frame, the file's name and the reason.
+QPixmap PicturePlaceholder(QSize size, const QString& file, const QString& reason);
 
 }  // namespace companion

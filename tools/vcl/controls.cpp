@@ -1,6 +1,7 @@
 #include "vcl/controls.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <algorithm>
 
@@ -57,6 +58,11 @@ void TPanel::SetColor(const QColor& colour) {
 void TPanel::SetFontColor(const QColor& colour) {
     font_colour_ = colour;
     UpdateStyle();
+}
+
+void TPanel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (OnClick && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) OnClick();
 }
 
 void TPanel::UpdateStyle() {

@@ -60,6 +60,11 @@ public:
     void SetColor(const QColor& colour);
     void SetFontColor(const QColor& colour);
     QColor Color() const { return colour_; }
+    // Runs when the panel is clicked.
+    std::function<void()> OnClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void UpdateStyle();
