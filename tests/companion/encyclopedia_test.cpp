@@ -12,6 +12,7 @@
 #include "klv_map_viewer.h"
 #include "lif_viewer.h"
 #include "main_menu.h"
+#include "pictures.h"
 #include "patch/message_recorder.h"
 #include "race_sheets.h"
 #include "scratch.h"
@@ -428,10 +429,17 @@ TEST_F(Encyclopedia, RacePanelsOpenTheSheetOnTheirRace) {
 TEST_F(Encyclopedia, MissingOrDamagedPicturesShowAPlaceholder) {
     std::filesystem::remove(dir / "BITMAPS/SHIPS/i_scout.bmp");
     dir.write("BITMAPS/SHIPS/i_enforc.bmp", {'B', 'M', 0xFF, 0xFF, 0xFF, 0x7F, 0, 0});
+    // A header that asks for 60000 x 60000 pixels, with no pixels behind it.
+    auto huge = testdata::bmp_file(1, 1, {0});
+    for (int at : {18, 22}) {
+        huge[static_cast<size_t>(at)] = 0x60;
+        huge[static_cast<size_t>(at) + 1] = 0xEA;
+    }
+    dir.write("BITMAPS/SHIPS/i_cruis.bmp", huge);
     std::filesystem::remove(dir / "BITMAPS/STASIS/stas0.bmp");
     open();
     EXPECT_FALSE(form->Image2->Empty());
-    for (int ship : {2, 3}) {
+    for (int ship : {2, 3, 4}) {
         QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
         if (ship == 2) QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
         EXPECT_EQ(ShipIndex, ship);
@@ -440,8 +448,18 @@ TEST_F(Encyclopedia, MissingOrDamagedPicturesShowAPlaceholder) {
         EXPECT_EQ(form->Memo1->Lines().size(), 8);
     }
     EXPECT_TRUE(boxes.boxes.empty());
+    struct Placeholder {
+        const char* file;
+        const char* reason;
+    } placeholders[] = {{"BITMAPS\\SHIPS\\i_scout.bmp", "НЕТ ФАЙЛА"},
+                        {"BITMAPS\\SHIPS\\i_enforc.bmp", "ФАЙЛ ПОВРЕЖДЁН"},
+                        {"BITMAPS\\SHIPS\\i_cruis.bmp", "ФАЙЛ ПОВРЕЖДЁН"}};
+    for (const Placeholder& p : placeholders)
+        EXPECT_EQ(LoadPicture(p.file, {350, 195}).toImage(),
+                  PicturePlaceholder({350, 195}, p.file, QString::fromUtf8(p.reason)).toImage())
+            << p.file;
     // The placeholder is not the picture.
-    EXPECT_NE(LoadPicture("BITMAPS\\SHIPS\\i_cruis.bmp", {350, 195}).toImage(),
+    EXPECT_NE(LoadPicture("BITMAPS\\SHIPS\\i_sbase.bmp", {350, 195}).toImage(),
               LoadPicture("BITMAPS\\SHIPS\\i_scout.bmp", {350, 195}).toImage());
     EXPECT_NE(LoadPicture("BITMAPS\\SHIPS\\i_scout.bmp", {350, 195}).toImage(),
               LoadPicture("BITMAPS\\SHIPS\\i_enforc.bmp", {350, 195}).toImage());
