@@ -13,6 +13,8 @@
 #include "testdata/sine_file.h"
 #include "testdata/spell_icons.h"
 #include "testdata/game_sound.h"
+#include "testdata/sprites.h"
+#include "world/interior/resource_sets.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
         for (const auto& file : testdata::demo_texture_files()) write_dos(file);
         for (const auto& file : testdata::demo_sound_files()) write_dos(file);
         for (int n = 0; n < 4; ++n) testdata::write_file(root / testdata::kDemoPictureFiles[n], testdata::demo_picture(n));
+        for (int f = 0; f < CREATURE_SPRITE_FILE_COUNT; ++f)
+            write_dos({CREATURE_SPRITE_FILES[f], testdata::creature_sprite(f)});
+        for (int n = 0; n < OBJECT_SPRITE_FILE_COUNT; ++n)
+            write_dos({OBJECT_SPRITE_FILES[n], testdata::object_sprite_bank(n)});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "drune_demo: %s\n", e.what());
         return 1;

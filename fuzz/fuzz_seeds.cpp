@@ -11,6 +11,7 @@
 #include "testdata/galaxy.h"
 #include "testdata/ilbm_picture.h"
 #include "testdata/images.h"
+#include "testdata/sprites.h"
 #include "testdata/sine_file.h"
 #include "testdata/texture.h"
 #include "world/campaign/program_image.h"
@@ -53,12 +54,15 @@ std::map<std::string, std::vector<Bytes>> seeds() {
 
     const Bytes sprite = testdata::lif_sprite(10, 8, {picture(10, 8, 4), picture(10, 8, 5)});
     s["lif"].push_back(sprite);
+    s["monster_sprite"].push_back(sprite);
+    s["monster_sprite"].push_back(testdata::creature_sprite(19));
 
     Bytes plain(3000);
     for (size_t i = 0; i < plain.size(); ++i) plain[i] = uint8_t(i % 5 == 0 ? i : 7);
     const Bytes packed = testdata::pair_pack(plain, 1000);
     s["pair_packed"].push_back(packed);
     s["offset_bank"].push_back(testdata::offset_bank({sprite, packed}));
+    s["offset_bank"].push_back(testdata::object_sprite_bank());
 
     s["texture_set"].push_back(testdata::texture_set(3, 7));
     s["sine"].push_back(testdata::sine_file());

@@ -33,6 +33,8 @@ void decode_sprite(uint32_t address, uint32_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 300000) return -1;
     FuzzPc pc;
-    decode_sprite(pc.place(data, size), uint32_t(size));
+    uint32_t address = pc.place(data, size);
+    lif_sprite_check(address, uint32_t(size));
+    decode_sprite(address, uint32_t(size));
     return 0;
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "pc/machine.h"
+#include "platform/image_banks.h"
 
 bool lif_sprite_open(uint32_t address, uint32_t size, LifSprite* sprite) {
     if (address == 0 || size < sizeof(LifSpriteHeader)) return false;
@@ -65,4 +67,35 @@ uint32_t lif_decode_row(const uint8_t* row, size_t available, uint32_t width, ui
         }
     }
     return length;
+}
+
+const char* lif_sprite_check(uint32_t address, uint32_t size) {
+    LifSprite sprite;
+    if (!lif_sprite_open(address, size, &sprite)) return "its header or frame table leaves the file";
+    if (sprite.width == 0 || sprite.height == 0 || sprite.width > LIF_MAX_SIDE || sprite.height > LIF_MAX_SIDE)
+        return "its size is out of range";
+    if (sprite.frame_count == 0) return "it has no frames";
+    std::vector<uint8_t> pixels(sprite.width), opaque(sprite.width);
+    const uint32_t end = address + size;
+    for (uint32_t frame = 0; frame < sprite.frame_count; ++frame) {
+        uint32_t row = lif_frame_rows(sprite, frame);
+        if (row == 0) return "a frame's rows leave the file";
+        for (uint32_t r = 0; r < sprite.height; ++r) {
+            uint32_t length = lif_decode_row(pc::lin(row, end - row), end - row, sprite.width, pixels.data(), opaque.data());
+            if (length == 0) return "a row's codes leave the row";
+            row += length;
+        }
+    }
+    return nullptr;
+}
+
+const char* lif_bank_check(uint32_t bank, uint32_t size) {
+    uint32_t count = offset_bank_count(bank, size);
+    if (count == 0) return "it holds no sprites";
+    for (uint32_t n = 0; n < count; ++n) {
+        uint32_t entry, entry_size;
+        if (!offset_bank_entry(bank, size, n, &entry, &entry_size)) return "a sprite lies outside the file";
+        if (const char* why = lif_sprite_check(entry, entry_size)) return why;
+    }
+    return nullptr;
 }

@@ -43,3 +43,14 @@ uint32_t lif_frame_rows(const LifSprite& sprite, uint32_t frame);
 // the codes do not reach stay skipped. Returns the row's length, or 0 when the
 // length byte or a code runs past the row or past `available`.
 uint32_t lif_decode_row(const uint8_t* row, size_t available, uint32_t width, uint8_t* pixels, uint8_t* opaque);
+
+// The largest width and height a sprite file may give.
+inline constexpr uint32_t LIF_MAX_SIDE = 4096;
+
+// Checks a whole sprite when its file is loaded: the header and frame table,
+// a size of 1..LIF_MAX_SIDE each way, at least one frame, and every row of
+// every frame inside the block with codes that cover the width within the
+// row. Null when it is sound, else the reason.
+const char* lif_sprite_check(uint32_t address, uint32_t size);
+// The same for every entry of an offset bank of sprites.
+const char* lif_bank_check(uint32_t bank, uint32_t size);

@@ -2,12 +2,16 @@
 
 #include "pc/machine.h"
 #include "platform/file_io.h"
+#include "platform/image_banks.h"
+#include "platform/lif_sprite.h"
+#include "platform/memory_pool.h"
 #include "platform/interrupt_record.h"
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
 #include "platform/startup.h"
 #include "world/interior/level_loading.h"
 #include "world/interior/level_map.h"
+#include "world/interior/monsters.h"
 #include "world/interior/resource_sets.h"
 
 namespace {
@@ -19,7 +23,7 @@ std::vector<std::string>& standin_trace() {
     return trace;
 }
 const std::vector<std::string> STANDIN_STEPS = {
-    "reset_monster_links",     "setup_level_monsters", "compute_automap_bounds",
+    "compute_automap_bounds",
     "select_sound_bank_and_objects", "resolve_intruders", "release_monster_sprites", "load_monster_sprites",
     "store_device_slots",      "load_device_slots",       "draw_key_icons",       "load_interior_resources",
 };
@@ -75,17 +79,11 @@ void ability_selector() {}
 void item_found_dialog(int32_t) {}
 
 int32_t saved_row_width = 640;
-void reset_monster_links() {
-    step("reset_monster_links");
-    game_state().link_free_list = -1;
-    game_state().link_high_water = 0;
-}
 
-void setup_level_monsters() { step("setup_level_monsters"); }
 void resolve_intruders() { step("resolve_intruders"); }
-void move_monsters() {}
 void run_intruders() {}
-void run_pickups() {}
+void reopen_stasis_link() {}
+void draw_energy_counter() {}
 
 void draw_hand_weapons() {}
 void tick_ability_timers() {
@@ -113,7 +111,8 @@ void load_interior_resources() {
 void return_to_interior_view() {
     // Until the resource sets land, the view gets the level's texture set
     // here when the game directory has it (without it the view draws no
-    // textured surface).
+    // textured surface), and the level's creature sprites.
+    load_monster_sprites();
     const auto* name = reinterpret_cast<const char*>(pc::lin(game_state().texture_file_name, 20));
     uint32_t size = 0;
     int32_t handle = file_open_sized(name, &size);
@@ -121,9 +120,41 @@ void return_to_interior_view() {
     file_close(static_cast<uint16_t>(handle));
     load_level_textures();
 }
-void release_monster_sprites() { step("release_monster_sprites"); }
-void load_monster_sprites() { step("load_monster_sprites"); }
-void select_sound_bank_and_objects() { step("select_sound_bank_and_objects"); }
+namespace {
+// Until the resource sets land: a sprite file the game directory holds is
+// read into its slot and checked; one it lacks leaves the slot empty (its
+// records draw nothing).
+void load_sprite_slot(int slot, const char* name, const char* (*check)(uint32_t, uint32_t)) {
+    PoolHandle& handle = resource_slots[slot];
+    if (handle) {
+        pool_entry(handle)->size &= ~(POOL_FREED | POOL_PURGEABLE);
+        return;
+    }
+    if (!file_exists(name)) return;
+    handle = pool_load_file(name);
+    uint32_t address = 0, size = 0;
+    if (!handle_block(handle, &address, &size)) exit_refusing_file("Sprite file", name, "it cannot be read");
+    if (const char* why = check(address, size)) exit_refusing_file("Sprite file", name, why);
+}
+}  // namespace
+void release_monster_sprites() {
+    step("release_monster_sprites");
+    for (int f = CREATURE_SPRITE_FILE_COUNT - 1; f >= 0; --f)
+        if (PoolHandle handle = resource_slots[CREATURE_SPRITE_SLOT + f]) pool_entry(handle)->size |= POOL_FREED | POOL_PURGEABLE;
+}
+void load_monster_sprites() {
+    step("load_monster_sprites");
+    for (uint32_t i = 0; i < level_header.monster_count; ++i) {
+        const Monster& m = *pc::at<Monster>(level_monster(i));
+        if (m.x == MONSTER_FREE || !is_creature_kind(m.kind)) continue;
+        int32_t f = creature_sprite_file(m.kind);
+        load_sprite_slot(CREATURE_SPRITE_SLOT + f, CREATURE_SPRITE_FILES[f], lif_sprite_check);
+    }
+}
+void select_sound_bank_and_objects() {
+    step("select_sound_bank_and_objects");
+    load_sprite_slot(OBJECT_SPRITE_SLOT, OBJECT_SPRITE_FILES[0], lif_bank_check);
+}
 void load_device_slots(uint32_t) { step("load_device_slots"); }
 void store_device_slots(uint32_t) { step("store_device_slots"); }
 void fade_view_out() {}

@@ -51,14 +51,12 @@ void item_found_dialog(int32_t room);
 
 // View records
 extern int32_t saved_row_width;
-void reset_monster_links();
 
-// Monsters, intruders, pickups
-void setup_level_monsters();
+// Intruders; what a pickup calls of the campaign and the HUD
 void resolve_intruders();
-void move_monsters();
 void run_intruders();
-void run_pickups();
+void reopen_stasis_link();
+void draw_energy_counter();
 
 // Hand weapons and abilities
 void draw_hand_weapons();

@@ -50,6 +50,17 @@ const std::vector<std::string> LEVEL_STATE_STEPS = {
     "clear_status_message", "reset_monster_links",    "settle_player_placement",      "setup_level_monsters",
     "build_flow_field",     "compute_automap_bounds", "select_sound_bank_and_objects"};
 
+// Level bytes with the monster records that `file` lists blanked: set-up
+// gives every record its kind's table, state and health.
+std::vector<uint8_t> blank_monsters(std::vector<uint8_t> bytes, const std::vector<uint8_t>& file) {
+    auto get32 = [&](size_t at) { uint32_t v; std::memcpy(&v, &file[at], 4); return v; };
+    for (uint32_t i = 0; i < get32(16); ++i) {
+        uint32_t record = get32(get32(36) + 4 * i);
+        std::fill_n(bytes.begin() + record, sizeof(Monster), uint8_t{0});
+    }
+    return bytes;
+}
+
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -246,7 +257,7 @@ TEST_F(LevelLoadingTest, RelocationThereAndBackLeavesTheFileBytes) {
         level_offsets_to_pointers();
         relocate_state_pointers();
         level_pointers_to_offsets();
-        EXPECT_EQ(buffer_bytes(static_cast<uint32_t>(file.size())), file) << path;
+        EXPECT_EQ(blank_monsters(buffer_bytes(static_cast<uint32_t>(file.size())), file), blank_monsters(file, file)) << path;
     }
 }
 
@@ -537,5 +548,5 @@ TEST_F(LevelLoadingTest, TablesAtOddOffsetsLoadAndRelocate) {
     int32_t kind = pc::at<Monster>(level_monster(0))->kind;
     EXPECT_EQ(kind, 3) << "the demo's hero-ship map starts with a creature of kind 3";
     level_pointers_to_offsets();
-    EXPECT_EQ(buffer_bytes(static_cast<uint32_t>(file.size())), file);
+    EXPECT_EQ(blank_monsters(buffer_bytes(static_cast<uint32_t>(file.size())), file), blank_monsters(file, file));
 }

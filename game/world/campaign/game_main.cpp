@@ -21,6 +21,7 @@
 #include "world/campaign/game_state.h"
 #include "world/interior/level_loading.h"
 #include "world/interior/level_map.h"
+#include "world/interior/monsters.h"
 #include "world/interior/player_movement.h"
 #include "world/interior/segment_map.h"
 #include "world/interior/render_visibility.h"
@@ -194,11 +195,11 @@ bool interior_frame() {
     present_frame();
     player_controls();
     animate_sectors();
-    move_monsters();
+    update_monsters();
     if ((view_frame_counter & 7) == 0) run_intruders();
     settle_player_height();
     flow_field_tick();
-    run_pickups();
+    collect_pickup();
     cd_jukebox_check();
 
     floor_push();
@@ -217,7 +218,7 @@ void death_sequence() {
             tick_ability_timers();
             present_frame();
             animate_sectors();
-            move_monsters();
+            update_monsters();
             g.player_height += DEATH_SINK_STEP;
         } while (g.player_height < sector->floor_height);
     }

@@ -15,6 +15,7 @@
 #include "platform/texture_set.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
+#include "world/interior/monsters.h"
 #include "world/interior/player_movement.h"
 #include "world/interior/render_visibility.h"
 #include "world/interior/resource_sets.h"
@@ -84,10 +85,6 @@ uint32_t texture_names() {
     }
     return names.address;
 }
-
-// The kind tables of the creatures and objects are not part of this build
-// yet: every kind shares the null animation table until they are.
-uint32_t kind_animation_table(int32_t) { return 0; }
 
 uint32_t buffer_address() { return level_buffer; }
 
@@ -195,12 +192,7 @@ uint32_t startup_texture_name() {
     return at;
 }
 
-uint32_t monster_animation_table(int32_t kind) {
-    // Creature kinds 0..19, objects from bit 7; anything else takes entry 0.
-    if (kind >= 0 && kind < 20) return kind_animation_table(kind);
-    if (kind >= 0x80 && kind < 0x80 + 77) return kind_animation_table(kind);
-    return kind_animation_table(0);
-}
+uint32_t monster_animation_table(int32_t kind) { return kind_animation_table(kind); }
 
 ShipMapChoice ship_map_choice(int ship_type, uint8_t seed) {
     ShipMapChoice c{};

@@ -18,6 +18,7 @@ inline constexpr uint32_t MAX_ACTION_OPCODE = 30;
 inline constexpr uint16_t TERMINAL_COUNT = 6;  // the operand of action 29
 inline constexpr uint16_t KEY_COLOURS = 8;     // the operand of action 28
 inline constexpr int32_t MONSTER_FREE = 0x8000;
+inline constexpr int32_t MONSTER_UNLINKING = 0x3FFF;
 inline constexpr uint8_t TEXTURE_NONE = 70;
 
 // Room types of a sector.
@@ -166,32 +167,39 @@ static_assert(offsetof(LevelSector, linked_sector) == 0x34);
 inline constexpr uint32_t SECTOR_CHILDREN = 0x36;
 
 struct Monster {
-    int32_t x;  // MONSTER_FREE = free record
-    int32_t height;
+    int32_t x;  // MONSTER_FREE = free record; MONSTER_UNLINKING while it leaves its chain
+    int32_t height;  // ground point (creatures: the floor under them; projectiles: flight height)
     int32_t y;
     int32_t view_x;
-    int32_t behaviour_10;
+    int32_t unused_10;
     int32_t view_depth;
-    int32_t storey;
-    int32_t health;
-    int32_t vertical[2];
+    uint8_t storey;  // bit 0 upper storey of a two-storey segment, bit 1 fired since steering
+    uint8_t light;   // shade row it was last drawn with
+    uint8_t delay;   // frames it is held still
+    uint8_t seen;    // bit 7 drawn in the last frame; bits 0-6 boarding spot of an intruder
+    int32_t health;  // projectiles: their power
+    int32_t aim_rise;
+    int32_t aim_distance;  // 0 = fly level
     int32_t kind;
     int32_t angle;
     int32_t segment;
-    int32_t anim_frame;
-    int32_t anim_state;
+    int32_t frame;
+    int32_t state;
     uint32_t anim_table;
-    uint32_t kind_data_40;
-    int32_t projectile_chain;
+    int32_t anchor;
+    int32_t owner;  // projectiles: the creature that fired, -1 the player
     int32_t speed;
-    uint32_t kind_data_4c;
-    int32_t behaviour_50[4];
+    int32_t scale;  // 0x4000 = 1.0
+    int32_t screen_box[4];  // left, top, right, ground row as last drawn
 };
 static_assert(sizeof(Monster) == 96);
+static_assert(offsetof(Monster, storey) == 0x18 && offsetof(Monster, seen) == 0x1b);
+static_assert(offsetof(Monster, health) == 0x1c && offsetof(Monster, aim_distance) == 0x24);
 static_assert(offsetof(Monster, kind) == 0x28);
 static_assert(offsetof(Monster, segment) == 0x30);
 static_assert(offsetof(Monster, anim_table) == 0x3c);
-static_assert(offsetof(Monster, kind_data_4c) == 0x4c);
+static_assert(offsetof(Monster, owner) == 0x44);
+static_assert(offsetof(Monster, scale) == 0x4c && offsetof(Monster, screen_box) == 0x50);
 
 #pragma pack(pop)
 

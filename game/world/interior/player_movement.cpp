@@ -45,7 +45,7 @@ bool monster_clearance_ok(const Monster& monster, Storey* storey) {
 }
 
 void set_monster_storey(Monster& monster, uint8_t upper) {
-    monster.storey = static_cast<int32_t>((static_cast<uint32_t>(monster.storey) & ~0xFFu) | upper);
+    monster.storey = upper;
 }
 
 // The move.
@@ -211,7 +211,7 @@ uint16_t choose_wall(uint16_t corner, uint16_t forward, uint16_t backward) {
 
 // A creature in the way: alive, not an object.
 bool obstacle(const Monster& m) {
-    return m.x != MONSTER_FREE && m.kind >= 0 && m.kind < 0x80 && m.anim_state != 3 && m.anim_state != 4;
+    return m.x != MONSTER_FREE && m.kind >= 0 && m.kind < 0x80 && m.state != 3 && m.state != 4;
 }
 
 // Pushes the sub-step's end point out of the creatures around the player:

@@ -6,6 +6,8 @@
 #include "platform/fixed_point_maths.h"
 #include "world/interior/render_level.h"
 #include "world/interior/render_surfaces.h"
+#include "world/interior/segment_map.h"
+#include "world/interior/sprite_draw_lists.h"
 #include "world/interior/view_mode.h"
 #include "world/interior/view_standins.h"
 #include "world/campaign/game_state.h"
@@ -427,6 +429,7 @@ void render_interior_view() {
         ordered_segments = level_header.segment_count;
     }
     render_texture_block = level_texture_block(&render_texture_count);
+    reset_monster_draw_lists();
     for (uint32_t i = 0; i < visible_count; ++i) {
         uint32_t s = visible_segments[draw_order[i]];
         Segment seg = segment(s);
@@ -435,6 +438,11 @@ void render_interior_view() {
         wall_slide = wall_slide_of(own.room_type, own.ceiling_height, own.floor_height);
         set_segment_column_range(segment_windows[s]);
         if (seg.flags & 0x40) draw_solid_walls(s);
-        draw_storey_case(s, seg);
+        draw_pending_monsters_partial(s);
+        if (segment_chain_first(s) == LINK_NONE)
+            draw_storey_case(s, seg);
+        else
+            draw_segment_with_monsters(s);
     }
+    draw_pending_monsters();
 }

@@ -1,3 +1,4 @@
 #include "world/interior/resource_sets.h"
 
 PoolHandle resource_slots[RESOURCE_SLOT_COUNT];
+
