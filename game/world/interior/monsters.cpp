@@ -8,6 +8,7 @@
 #include "pc/machine.h"
 #include "platform/fixed_point_maths.h"
 #include "platform/primitives.h"
+#include "platform/sound.h"
 #include "platform/text.h"
 #include "world/campaign/game_state.h"
 #include "world/campaign/program_image.h"
