@@ -7,14 +7,12 @@
 #include "world/campaign/program_image.h"
 #include "testdata/bytes.h"
 #include "testdata/demo_maps.h"
+#include "testdata/demo_resources.h"
 #include "testdata/font.h"
 #include "testdata/galaxy.h"
 #include "testdata/ilbm_picture.h"
 #include "testdata/sine_file.h"
-#include "testdata/spell_icons.h"
 #include "testdata/game_sound.h"
-#include "testdata/sprites.h"
-#include "world/interior/resource_sets.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -27,7 +25,6 @@ int main(int argc, char** argv) {
         testdata::write_file(root / "PACS" / "STARS.DAT", testdata::galaxy_file(testdata::demo_galaxy()));
         testdata::write_file(root / "drune.exe", program_image());
         testdata::write_file(root / "PACS" / "DUM_SINE.BIN", testdata::sine_file());
-        testdata::write_file(root / "PACS" / "SPELSTUF.BIF", testdata::demo_spell_icon_bank());
         for (auto font : {testdata::GameFont::Large12x22, testdata::GameFont::Medium7x12, testdata::GameFont::Small})
             testdata::write_file(root / "PACS" / testdata::game_font_name(font), testdata::game_font(font));
         auto write_dos = [&](const testdata::DemoFile& file) {
@@ -39,11 +36,8 @@ int main(int argc, char** argv) {
         for (const auto& file : testdata::demo_level_files()) write_dos(file);
         for (const auto& file : testdata::demo_texture_files()) write_dos(file);
         for (const auto& file : testdata::demo_sound_files()) write_dos(file);
+        for (const auto& file : testdata::demo_resource_files()) write_dos(file);
         for (int n = 0; n < 4; ++n) testdata::write_file(root / testdata::kDemoPictureFiles[n], testdata::demo_picture(n));
-        for (int f = 0; f < CREATURE_SPRITE_FILE_COUNT; ++f)
-            write_dos({CREATURE_SPRITE_FILES[f], testdata::creature_sprite(f)});
-        for (int n = 0; n < OBJECT_SPRITE_FILE_COUNT; ++n)
-            write_dos({OBJECT_SPRITE_FILES[n], testdata::object_sprite_bank(n)});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "drune_demo: %s\n", e.what());
         return 1;

@@ -23,9 +23,7 @@ std::vector<std::string>& standin_trace() {
     return trace;
 }
 const std::vector<std::string> STANDIN_STEPS = {
-    "compute_automap_bounds",
-    "select_sound_bank_and_objects", "resolve_intruders", "release_monster_sprites", "load_monster_sprites",
-    "store_device_slots",      "load_device_slots",       "draw_key_icons",       "load_interior_resources",
+    "compute_automap_bounds", "resolve_intruders", "store_device_slots", "load_device_slots", "draw_key_icons",
 };
 
 const char* intruder_alert_text() { return "INTRUDERS ABOARD"; }
@@ -72,18 +70,19 @@ void anim_start_current() {
     if (anim_current_slot >= 0 && anim_requests[anim_current_slot].key == 0) anim_current_slot = -1;
 }
 
+void anim_init(int) {}
+void anim_shutdown() {}
+
 void cd_volume_up() {}
 void cd_volume_down() {}
 void ability_strip_step(int32_t) {}
 void ability_selector() {}
 void item_found_dialog(int32_t) {}
 
-int32_t saved_row_width = 640;
 
 void resolve_intruders() { step("resolve_intruders"); }
 void run_intruders() {}
 void reopen_stasis_link() {}
-void draw_energy_counter() {}
 
 void draw_hand_weapons() {}
 void tick_ability_timers() {
@@ -98,74 +97,30 @@ void reset_hand_weapons() {
     g.strip_index = 4;
 }
 void draw_key_icons() { step("draw_key_icons"); }
+void save_strip_background() {}
+void draw_hand_panels() {}
+void draw_energy_counter() {}
+void draw_ability_strip() {}
+void draw_ability_timer_icons() {}
 int32_t item_dialog_choice = 1;
 
-void release_interior_resources() {}
-void release_space_resources() {}
-void load_interior_resources() {
-    step("load_interior_resources");
-    // The interior set's texture entry names the start-up set: it comes back
-    // when the block was freed (a new game) or purged.
-    if (!resource_slots[1]) load_texture_set(texture_path_buffer);
-}
-void return_to_interior_view() {
-    // Until the resource sets land, the view gets the level's texture set
-    // here when the game directory has it (without it the view draws no
-    // textured surface), and the level's creature sprites.
-    load_monster_sprites();
-    const auto* name = reinterpret_cast<const char*>(pc::lin(game_state().texture_file_name, 20));
-    uint32_t size = 0;
-    int32_t handle = file_open_sized(name, &size);
-    if (handle < 0) return;
-    file_close(static_cast<uint16_t>(handle));
-    load_level_textures();
-}
-namespace {
-// Until the resource sets land: a sprite file the game directory holds is
-// read into its slot and checked; one it lacks leaves the slot empty (its
-// records draw nothing).
-void load_sprite_slot(int slot, const char* name, const char* (*check)(uint32_t, uint32_t)) {
-    PoolHandle& handle = resource_slots[slot];
-    if (handle) {
-        pool_entry(handle)->size &= ~(POOL_FREED | POOL_PURGEABLE);
-        return;
-    }
-    if (!file_exists(name)) return;
-    handle = pool_load_file(name);
-    uint32_t address = 0, size = 0;
-    if (!handle_block(handle, &address, &size)) exit_refusing_file("Sprite file", name, "it cannot be read");
-    if (const char* why = check(address, size)) exit_refusing_file("Sprite file", name, why);
-}
-}  // namespace
-void release_monster_sprites() {
-    step("release_monster_sprites");
-    for (int f = CREATURE_SPRITE_FILE_COUNT - 1; f >= 0; --f)
-        if (PoolHandle handle = resource_slots[CREATURE_SPRITE_SLOT + f]) pool_entry(handle)->size |= POOL_FREED | POOL_PURGEABLE;
-}
-void load_monster_sprites() {
-    step("load_monster_sprites");
-    for (uint32_t i = 0; i < level_header.monster_count; ++i) {
-        const Monster& m = *pc::at<Monster>(level_monster(i));
-        if (m.x == MONSTER_FREE || !is_creature_kind(m.kind)) continue;
-        int32_t f = creature_sprite_file(m.kind);
-        load_sprite_slot(CREATURE_SPRITE_SLOT + f, CREATURE_SPRITE_FILES[f], lif_sprite_check);
-    }
-}
-void select_sound_bank_and_objects() {
-    step("select_sound_bank_and_objects");
-    load_sprite_slot(OBJECT_SPRITE_SLOT, OBJECT_SPRITE_FILES[0], lif_bank_check);
-}
 void load_device_slots(uint32_t) { step("load_device_slots"); }
 void store_device_slots(uint32_t) { step("store_device_slots"); }
+void load_player_device_slots() {}
+void store_player_device_slots() {}
+void apply_device_rooms() {}
 void fade_view_out() {}
 void fade_view_in() {}
 void compute_automap_bounds() { step("compute_automap_bounds"); }
-namespace {
-void terminal_standin() {}
-}  // namespace
-void (*const TERMINAL_SCREENS[6])() = {terminal_standin, terminal_standin, terminal_standin,
-                                       terminal_standin, terminal_standin, terminal_standin};
 int32_t chosen_time_factor = 1;
+
+void open_starmap_screen() {}
+void open_bridge_screen() {}
+void enter_space_combat() {}
+void pod_screen() {}
+void choose_teleport_target() {}
+void automap_screen() {}
+void reset_group_devices() {}
 
 void new_campaign() {}
 void restore_campaign_stars() {}
@@ -180,7 +135,6 @@ void game_menu() {
 }
 
 
-int32_t current_screen = 0;
 int32_t device_flash_timers[18];
 uint8_t device_panel_slot = 0xFF;
 uint8_t auto_replace_option = 0;

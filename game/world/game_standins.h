@@ -40,6 +40,10 @@ void anim_cancel(int slot);
 void anim_cancel_owner_clips(uint32_t owner);
 void anim_close_slot(int slot);
 void anim_start_current();
+// The animation player of the ship screens with its clip slots.
+void anim_init(int slots);
+void anim_shutdown();
+void cd_stop_audio();
 
 // CD audio volume, the ability strip and selector, the item-found dialog of
 // a device room (room type - 16): what the interior's hotkeys and use key call.
@@ -50,13 +54,11 @@ void ability_selector();
 void item_found_dialog(int32_t room);
 
 // View records
-extern int32_t saved_row_width;
 
 // Intruders; what a pickup calls of the campaign and the HUD
 void resolve_intruders();
 void run_intruders();
 void reopen_stasis_link();
-void draw_energy_counter();
 
 // Hand weapons and abilities
 void draw_hand_weapons();
@@ -64,24 +66,32 @@ void tick_ability_timers();
 void build_ability_list();
 void reset_hand_weapons();
 void draw_key_icons();
+void save_strip_background();
+void draw_hand_panels();
+void draw_energy_counter();
+void draw_ability_strip();
+void draw_ability_timer_icons();
 extern int32_t item_dialog_choice;
 
-// Resource sets and screens, device slots, fades
-void release_interior_resources();
-void release_space_resources();
-void load_interior_resources();
-void return_to_interior_view();
-void release_monster_sprites();
-void load_monster_sprites();
-void select_sound_bank_and_objects();
+// Device slots and rooms, fades
 void load_device_slots(uint32_t object);   // 0: the hero's ship
 void store_device_slots(uint32_t object);  // the current slots into that ship
+void load_player_device_slots();
+void store_player_device_slots();
+void apply_device_rooms();
 void fade_view_out();
 void fade_view_in();
 void compute_automap_bounds();
-// The terminal screens that script action 29 opens, by number.
-extern void (*const TERMINAL_SCREENS[6])();
 extern int32_t chosen_time_factor;
+
+// The screens the terminals open, and what they ask of the hero's group.
+void open_starmap_screen();
+void open_bridge_screen();
+void enter_space_combat();
+void pod_screen();
+void choose_teleport_target();
+void automap_screen();
+void reset_group_devices();
 
 // Campaign, course plotting, cinematics, menu
 void new_campaign();
@@ -94,9 +104,8 @@ void game_menu();
 extern int32_t game_menu_openings;
 extern uint8_t game_menu_busy;
 
-// Space screens: the screen that is up, the cockpit's and the bridge's
+// Space screens: the cockpit's and the bridge's
 // panels, the pod screen's option, boarding and the defeat
-extern int32_t current_screen;
 extern int32_t device_flash_timers[18];
 extern uint8_t device_panel_slot;
 extern uint8_t auto_replace_option;

@@ -154,7 +154,8 @@ TEST_F(GalaxyTest, SavingKeepsExactlyTheLastTwoVersions) {
     EXPECT_EQ(read("PACS/STARS.BAK"), first);
     EXPECT_EQ(static_cast<uint8_t>(read("PACS/STARS.DAT")[4]), 222);
     size_t files = 0;
-    for (auto& e : std::filesystem::directory_iterator(root_ / "PACS")) files += e.is_regular_file();
+    for (auto& e : std::filesystem::directory_iterator(root_ / "PACS"))
+        files += e.is_regular_file() && e.path().filename().string().starts_with("STARS");
     EXPECT_EQ(files, 2u);
 }
 

@@ -254,6 +254,7 @@ TEST_F(LevelScriptTest, SectorSideTexturesReachEveryFaceOfTheSectorsWalls) {
 }
 
 TEST_F(LevelScriptTest, PlayerActions) {
+    write_demo_game();  // the terminal leaves the view and comes back to it
     struct Case {
         const char* name;
         testdata::LevelActionDesc action;

@@ -13,6 +13,7 @@
 #include "support/exit_path.h"
 #include "support/machine_fixture.h"
 #include "testdata/demo_maps.h"
+#include "testdata/demo_resources.h"
 #include "world/interior/level_map.h"
 #include "world/interior/resource_sets.h"
 
@@ -25,6 +26,9 @@ protected:
         level_buffer = pc::malloc(LEVEL_BUFFER_SIZE);
         std::memset(resource_slots, 0, sizeof resource_slots);
         ASSERT_NE(pool_init(), 0u);
+        // Every level entry chooses its object sprite file.
+        static const auto* objects = new std::vector<testdata::DemoFile>(testdata::demo_object_sprite_files());
+        for (const auto& f : *objects) write_bytes(f.first, f.second);
     }
 
     static std::string host_path(std::string dos) {
@@ -44,8 +48,16 @@ protected:
         }();
         return *files;
     }
+    static const std::vector<testdata::DemoFile>& resource_files() {
+        static const auto* files = new std::vector<testdata::DemoFile>(testdata::demo_resource_files());
+        return *files;
+    }
+    void write_resource_files() {
+        for (const auto& f : resource_files()) write_bytes(f.first, f.second);
+    }
     void write_demo_game() {
         for (const auto& f : demo_files()) write_bytes(f.first, f.second);
+        write_resource_files();
     }
     std::vector<uint8_t> buffer_bytes(uint32_t size) {
         const uint8_t* p = pc::lin(level_buffer, size);

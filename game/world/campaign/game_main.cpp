@@ -25,6 +25,8 @@
 #include "world/interior/player_movement.h"
 #include "world/interior/segment_map.h"
 #include "world/interior/render_visibility.h"
+#include "world/interior/resource_sets.h"
+#include "world/interior/terminal_screens.h"
 #include "world/interior/sector_animation.h"
 #include "world/interior/view_mode.h"
 
@@ -236,7 +238,7 @@ void new_game_reset() {
     load_level_file("MAP.KLV");
     compute_automap_bounds();
 
-    release_space_resources();
+    release_resource_set(SHIP_SCREEN_SET);
     free_texture_block();
     release_interior_resources();
 

@@ -10,6 +10,7 @@
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
+#include "world/interior/terminal_screens.h"
 #include "world/interior/level_loading.h"
 #include "world/interior/player_movement.h"
 #include "world/interior/segment_map.h"

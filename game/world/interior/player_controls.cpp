@@ -112,12 +112,6 @@ void read_mouse() {
     }
 }
 
-void set_vga_mode() {
-    pc::Regs regs;
-    regs.set_ax(0x13);
-    pc::int386(kVideoInterrupt, regs);
-}
-
 void next_view_mode() {
     view_mode = (view_mode + 1) & 3;
     apply_view_mode();
@@ -182,6 +176,12 @@ bool device_room(int32_t sector) {
 }
 
 }  // namespace
+
+void set_vga_mode() {
+    pc::Regs regs;
+    regs.set_ax(0x13);
+    pc::int386(kVideoInterrupt, regs);
+}
 
 void force_redraw() { last_view_pose.heading = -1; }
 

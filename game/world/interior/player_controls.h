@@ -42,5 +42,7 @@ void player_controls();
 void input_resync();
 // Makes the next frame count as moved, so that the view is drawn afresh.
 void force_redraw();
+// BIOS mode 13h, the VGA mode of view mode 3.
+void set_vga_mode();
 // The use key: probes forward for switches and device rooms.
 void use_probe();

@@ -1,0 +1,218 @@
+#include "demo_resources.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "images.h"
+#include "spell_icons.h"
+#include "sprites.h"
+#include "world/interior/resource_sets.h"
+
+namespace testdata {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kPanelTop = 400;
+
+// Colours of the demo palette: 1..15 greys, then ramps of 16 shades per hue.
+constexpr int shade(int hue_row, int s) { return 16 * (1 + hue_row) + s; }
+constexpr int kYellow = 1, kRed = 2, kGreen = 3, kBlue = 4, kOrange = 5, kPurple = 6, kCyan = 7, kPink = 8;
+
+struct Canvas {
+    int width, height;
+    std::vector<int> pixels;
+    Canvas(int w, int h, int fill) : width(w), height(h), pixels(static_cast<size_t>(w * h), fill) {}
+    void set(int x, int y, int c) {
+        if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<size_t>(y * width + x)] = c;
+    }
+    void fill(int x, int y, int w, int h, int c) {
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) set(i, j, c);
+    }
+    // A box sunk into the panel: dark edge above and left, light below and right.
+    void sunk(const PanelBox& b) {
+        fill(b.x - 2, b.y - 2, b.width + 4, b.height + 4, 2);
+        fill(b.x, b.y + b.height, b.width + 2, 2, 12);
+        fill(b.x + b.width, b.y, 2, b.height + 2, 12);
+        fill(b.x, b.y, b.width, b.height, 0);
+    }
+    void disc(double cx, double cy, double r, const std::function<int(double d)>& colour) {
+        for (int y = static_cast<int>(cy - r); y <= static_cast<int>(cy + r) + 1; ++y)
+            for (int x = static_cast<int>(cx - r); x <= static_cast<int>(cx + r) + 1; ++x) {
+                double d = std::hypot(x - cx, y - cy) / r;
+                if (d <= 1.0) set(x, y, colour(d));
+            }
+    }
+    Picture picture() const { return {width, height, pixels}; }
+    Bytes bytes() const {
+        Bytes out;
+        for (int p : pixels) out.push_back(static_cast<uint8_t>(std::max(p, 0)));
+        return out;
+    }
+};
+
+// A key of 13 x 5 in the pink hue that the key icons recolour.
+void key_glyph(Canvas& c, int x, int y) {
+    c.fill(x, y, 13, 5, 0);
+    c.disc(x + 2, y + 2, 2.2, [](double) { return shade(kPink, 4); });
+    c.fill(x + 4, y + 2, 9, 1, shade(kPink, 5));
+    c.fill(x + 9, y + 3, 1, 2, shade(kPink, 5));
+    c.fill(x + 12, y + 3, 1, 2, shade(kPink, 5));
+}
+
+Bytes packed_screen(const Canvas& c) { return pair_pack(c.bytes(), 16384); }
+
+// A full-screen picture of a screen to come: a frame in its own colour with
+// a pattern of panels, so that each screen is known at a glance.
+Bytes screen_picture(int hue_row, int seed) {
+    Canvas c(kWidth, kHeight, 0);
+    c.fill(0, 0, kWidth, kHeight, shade(hue_row, 2));
+    for (int k = 0; k < 6; ++k) {
+        int x = 24 + ((seed * 37 + k * 101) % 480), y = 24 + ((seed * 53 + k * 67) % 360);
+        c.fill(x, y, 120, 80, shade(hue_row, 5));
+        c.fill(x + 4, y + 4, 112, 72, 0);
+    }
+    c.fill(0, 0, kWidth, 8, shade(hue_row, 12));
+    c.fill(0, kHeight - 8, kWidth, 8, shade(hue_row, 12));
+    return packed_screen(c);
+}
+
+// Small pictures of a bank: a badge of its own hue, numbered by bars.
+Picture badge(int n, int width, int height, int hue_row, bool round) {
+    Canvas c(width, height, -1);
+    double cx = (width - 1) / 2.0, cy = (height - 1) / 2.0;
+    if (round)
+        c.disc(cx, cy, std::min(cx, cy), [&](double d) { return shade(hue_row, std::clamp(15 - int(10 * d), 3, 15)); });
+    else
+        c.fill(0, 0, width, height, shade(hue_row, 6));
+    for (int bar = 0; bar < 4 && bar <= n % 5; ++bar)
+        c.fill(width / 4, height / 5 + bar * height / 8, width / 2, std::max(1, height / 16), 15);
+    return c.picture();
+}
+
+Bytes badge_bank(int count, int width, int height, int first_hue, bool round) {
+    std::vector<Picture> pictures;
+    for (int n = 0; n < count; ++n) pictures.push_back(badge(n, width, height, (first_hue + n) % 14, round));
+    return bif_bank(pictures);
+}
+
+// An offset bank of sprites with one frame each.
+Bytes sprite_bank(int count, int size, int first_hue) {
+    std::vector<Bytes> entries;
+    for (int n = 0; n < count; ++n) entries.push_back(lif_sprite(size, size, {badge(n, size, size, (first_hue + n) % 14, true)}));
+    return offset_bank(entries);
+}
+
+// A hand of the hero seen from below: a forearm rising to a palm, holding a
+// glowing orb in groups 1 (an ability) and 2 (burning), open in group 0.
+Picture hand_sprite(int group, int pose) {
+    constexpr int w = 72, h = 84;
+    Canvas c(w, h, -1);
+    int skin = group == 2 ? kOrange : kYellow;
+    int lift = pose * 2;
+    // forearm
+    for (int y = 40 + lift; y < h; ++y) {
+        int half = 10 + (y - 40) / 6;
+        c.fill(w / 2 - half, y, 2 * half, 1, shade(skin == kYellow ? 9 : kOrange, 6 + (y % 7 == 0)));
+    }
+    // palm and fingers
+    c.disc(w / 2, 36 + lift, 14, [&](double d) { return shade(skin == kYellow ? 9 : kOrange, std::clamp(12 - int(6 * d), 5, 12)); });
+    for (int f = 0; f < 4; ++f) c.fill(w / 2 - 12 + 7 * f, 14 + lift + (f == 0 || f == 3 ? 4 : 0) - (group == 0 ? pose : 0), 5, 14, shade(9, 9));
+    if (group != 0) {
+        int orb = group == 1 ? kCyan : kRed;
+        c.disc(w / 2, 20 + lift, 9 + pose % 3, [&](double d) { return shade(orb, std::clamp(15 - int(9 * d), 4, 15)); });
+    }
+    return c.picture();
+}
+
+Bytes hand_sprites() {
+    std::vector<Bytes> entries;
+    for (int group = 0; group < 3; ++group)
+        for (int pose = 0; pose < 8; ++pose) entries.push_back(lif_sprite(72, 84, {hand_sprite(group, pose)}));
+    return offset_bank(entries);
+}
+
+// The automap's frame pictures by faction.
+Bytes automap_frames() {
+    std::vector<Bytes> entries;
+    for (int hue : {kBlue, kPurple, kOrange}) {
+        Canvas c(kWidth, kHeight, 0);
+        c.fill(0, 0, kWidth, 16, shade(hue, 8));
+        c.fill(0, kHeight - 16, kWidth, 16, shade(hue, 8));
+        c.fill(0, 0, 16, kHeight, shade(hue, 8));
+        c.fill(kWidth - 16, 0, 16, kHeight, shade(hue, 8));
+        entries.push_back(packed_screen(c));
+    }
+    return offset_bank(entries);
+}
+
+}  // namespace
+
+std::vector<uint8_t> console_pixels() {
+    Canvas c(kWidth, kHeight, 0);
+    // The panel: brushed metal with a bright rim along the top.
+    for (int y = kPanelTop; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) c.set(x, y, 5 + ((x / 3 + y) % 9 == 0) + ((x + 2 * y) % 23 == 0));
+    c.fill(0, kPanelTop, kWidth, 2, 13);
+    c.fill(0, kPanelTop + 2, kWidth, 1, 9);
+    for (int hand = 0; hand < 2; ++hand) {
+        c.sunk(kHandPanelBoxes[hand]);
+        c.sunk(kHandCostBoxes[hand]);
+        c.sunk(kHandNameBoxes[hand]);
+    }
+    c.sunk(kStripBox);
+    // The strip's end caps: brackets whose outer column is bright.
+    for (int x : {228, 392}) {
+        c.fill(x, 420, 4, 24, shade(kBlue, 6));
+        c.fill(x == 228 ? x : x + 3, 420, 1, 24, shade(kBlue, 14));
+    }
+    c.sunk(kInfoBox);
+    c.sunk(kHealthBox);
+    c.sunk(kEnergyBox);
+    c.sunk(kTimerBox);
+    // Marks beside the numbers: a red cross for health, a yellow bolt for energy.
+    c.fill(494, 422, 12, 4, shade(kRed, 12));
+    c.fill(498, 418, 4, 12, shade(kRed, 12));
+    for (int i = 0; i < 12; ++i) c.fill(500 - i / 2, 450 + i, 4, 1, shade(kYellow, 14));
+    for (int k = 0; k < 4; ++k) {
+        key_glyph(c, 8, 441 + 10 * k);
+        key_glyph(c, 619, 441 + 10 * k);
+    }
+    return c.bytes();
+}
+
+std::vector<DemoFile> demo_object_sprite_files() {
+    std::vector<DemoFile> files;
+    for (int n = 0; n < OBJECT_SPRITE_FILE_COUNT; ++n) files.emplace_back(OBJECT_SPRITE_FILES[n], object_sprite_bank(n));
+    return files;
+}
+
+std::vector<DemoFile> demo_resource_files() {
+    std::vector<DemoFile> files;
+    auto add = [&](const std::string& path, Bytes bytes) { files.emplace_back(path, std::move(bytes)); };
+    add("PACS\\PLAY_CON.PAC", pair_pack(console_pixels(), 16384));
+    add("PACS\\SPELSTUF.BIF", demo_spell_icon_bank());
+    add("PACS\\OVERLAYS.WSP", hand_sprites());
+    for (auto& file : demo_object_sprite_files()) files.push_back(std::move(file));
+    add("PACS\\IMPOSHIP.BIF", badge_bank(64, 32, 24, 4, false));
+    add("PACS\\PODULES.BIF", badge_bank(18, 40, 40, 7, true));
+    add("PACS\\ALLSHIPS.BIF", badge_bank(16, 96, 64, 2, false));
+    add("PACS\\ALLHALF.BIF", badge_bank(16, 48, 32, 2, false));
+    add("PACS\\PLANETS.BIF", badge_bank(8, 96, 96, 9, true));
+    add("PACS\\PLNTHALF.BIF", badge_bank(8, 48, 48, 9, true));
+    add("PACS\\TURNIES.WAC", sprite_bank(16, 48, 5));
+    add("PACS\\UPLIFS.WIF", sprite_bank(16, 32, 11));
+    add("PACS\\MAPSIDES.WAC", automap_frames());
+    const std::pair<const char*, int> screens[] = {{"SCANSCR", kGreen}, {"TELEPORT", kCyan}, {"COMBASCR", kRed},
+                                                   {"GALED", kPurple},  {"GNAV", kBlue},     {"LNAV", kOrange},
+                                                   {"PODSCRN", kYellow}, {"OPTIONSC", kPink}};
+    int seed = 0;
+    for (const auto& [name, hue] : screens) add(std::string("PACS\\") + name + ".PAC", screen_picture(hue, ++seed));
+    for (int f = 0; f < CREATURE_SPRITE_FILE_COUNT; ++f) add(CREATURE_SPRITE_FILES[f], creature_sprite(f));
+    return files;
+}
+
+}  // namespace testdata
