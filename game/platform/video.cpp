@@ -11,6 +11,7 @@
 #include "startup.h"
 #include "world/campaign/game_state.h"
 #include "world/interior/view_mode.h"
+#include "world/interior/status_panel.h"
 #include "world/interior/view_standins.h"
 
 namespace {

@@ -23,7 +23,7 @@ std::vector<std::string>& standin_trace() {
     return trace;
 }
 const std::vector<std::string> STANDIN_STEPS = {
-    "compute_automap_bounds", "resolve_intruders", "store_device_slots", "load_device_slots", "draw_key_icons",
+    "compute_automap_bounds", "resolve_intruders", "store_device_slots", "load_device_slots",
 };
 
 const char* intruder_alert_text() { return "INTRUDERS ABOARD"; }
@@ -75,8 +75,6 @@ void anim_shutdown() {}
 
 void cd_volume_up() {}
 void cd_volume_down() {}
-void ability_strip_step(int32_t) {}
-void ability_selector() {}
 void item_found_dialog(int32_t) {}
 
 
@@ -84,24 +82,6 @@ void resolve_intruders() { step("resolve_intruders"); }
 void run_intruders() {}
 void reopen_stasis_link() {}
 
-void draw_hand_weapons() {}
-void tick_ability_timers() {
-    for (int32_t& t : game_state().ability_timers)
-        if (t > 0) --t;
-}
-void build_ability_list() {}
-void reset_hand_weapons() {
-    GameState& g = game_state();
-    g.hand_abilities[0] = 13;
-    g.hand_abilities[1] = 4;
-    g.strip_index = 4;
-}
-void draw_key_icons() { step("draw_key_icons"); }
-void save_strip_background() {}
-void draw_hand_panels() {}
-void draw_energy_counter() {}
-void draw_ability_strip() {}
-void draw_ability_timer_icons() {}
 int32_t item_dialog_choice = 1;
 
 void load_device_slots(uint32_t) { step("load_device_slots"); }

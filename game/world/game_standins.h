@@ -45,32 +45,18 @@ void anim_init(int slots);
 void anim_shutdown();
 void cd_stop_audio();
 
-// CD audio volume, the ability strip and selector, the item-found dialog of
-// a device room (room type - 16): what the interior's hotkeys and use key call.
+// CD audio volume and the item-found dialog of a device room (room type -
+// 16): what the interior's hotkeys and use key call.
 void cd_volume_up();
 void cd_volume_down();
-void ability_strip_step(int32_t step);
-void ability_selector();
 void item_found_dialog(int32_t room);
 
-// View records
-
-// Intruders; what a pickup calls of the campaign and the HUD
+// Intruders; what a pickup calls of the campaign
 void resolve_intruders();
 void run_intruders();
 void reopen_stasis_link();
 
-// Hand weapons and abilities
-void draw_hand_weapons();
-void tick_ability_timers();
-void build_ability_list();
-void reset_hand_weapons();
-void draw_key_icons();
-void save_strip_background();
-void draw_hand_panels();
-void draw_energy_counter();
-void draw_ability_strip();
-void draw_ability_timer_icons();
+// The item-found dialog's last choice.
 extern int32_t item_dialog_choice;
 
 // Device slots and rooms, fades

@@ -312,15 +312,16 @@ TEST_F(GameTest, ANewGameAfterALostCampaignReloadsTheStartUpTextureSet) {
     run_until(1060, "60 capture " + before + "\n1000 key down Space\n1001 key up Space\n1050 capture " + after + "\n");
     ASSERT_EQ(game_state().health, 100) << "a new game runs";
     EXPECT_EQ(game_state().player_x, 64) << "on the first map";
-    // The view's rows only: the panel below them is redrawn by the new game.
+    // The view's rows above the highest the hands reach (row 112): the
+    // hands move between the two pictures and the panel is redrawn.
     auto view_of = [](const std::string& file) {
         int width = 0, height = 0;
         auto pixels = read_png(file, width, height);
-        pixels.resize(std::min<size_t>(pixels.size(), 640 * 400));
+        pixels.resize(std::min<size_t>(pixels.size(), 640 * 112));
         return pixels;
     };
     auto first = view_of(before);
-    ASSERT_EQ(first.size(), 640u * 400u);
+    ASSERT_EQ(first.size(), 640u * 112u);
     EXPECT_TRUE(first == view_of(after)) << "the view after the new game shows another texture set";
 }
 

@@ -218,9 +218,10 @@ TEST_F(ResourceSetTest, TheReturnDrawsTheConsoleAndMarksThePanel) {
     EXPECT_NE(panel_redraw, 0u);
     EXPECT_EQ(current_screen, SCREEN_INTERIOR);
     auto console = testdata::console_pixels();
-    // The panel's metal and an empty box as the picture has them.
+    // The panel's metal as the picture has it, and the right hand's bare
+    // hand costs nothing: its box stays empty.
     EXPECT_EQ(pixel(10, 420), console[420 * 640 + 10]);
-    EXPECT_EQ(pixel(300, 465), 0);
+    EXPECT_EQ(pixel(580, 440), 0);
     EXPECT_EQ(pixel(10, 10), 0);
 }
 

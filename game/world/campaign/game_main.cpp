@@ -5,6 +5,7 @@
 
 #include "world/game_standins.h"
 #include "world/interior/player_controls.h"
+#include "world/interior/hand_weapons.h"
 #include "world/interior/health_step.h"
 #include "pc/dpmi.h"
 #include "pc/pump.h"
@@ -188,7 +189,7 @@ bool interior_frame() {
 
     render_view();
 
-    draw_hand_weapons();
+    hud_weapons_frame();
     tick_ability_timers();
     update_frame_time();
     draw_status_message();

@@ -15,6 +15,7 @@
 #include "platform/texture_set.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
+#include "world/interior/status_panel.h"
 #include "world/interior/monsters.h"
 #include "world/interior/player_movement.h"
 #include "world/interior/render_visibility.h"

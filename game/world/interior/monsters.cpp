@@ -13,6 +13,7 @@
 #include "world/campaign/game_state.h"
 #include "world/campaign/program_image.h"
 #include "world/game_standins.h"
+#include "world/interior/status_panel.h"
 #include "world/interior/level_loading.h"
 #include "world/interior/player_movement.h"
 #include "world/interior/render_level.h"

@@ -1,5 +1,7 @@
 #include "world/interior/player_controls.h"
 
+#include "world/interior/hand_weapons.h"
+
 #include <algorithm>
 #include <cstdlib>
 

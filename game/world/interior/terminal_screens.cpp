@@ -9,6 +9,7 @@
 #include "platform/sound.h"
 #include "world/game_standins.h"
 #include "world/interior/health_step.h"
+#include "world/interior/status_panel.h"
 #include "world/interior/player_controls.h"
 #include "world/interior/resource_sets.h"
 #include "world/interior/view_mode.h"

@@ -6,4 +6,3 @@
 
 #include "world/campaign/game_main.h"  // view_moved, view_frame_counter
 
-void draw_lowres_status();           // the reduced status strip of the 320x200 modes

@@ -1,3 +1,0 @@
-#include "world/interior/view_standins.h"
-
-void draw_lowres_status() {}
