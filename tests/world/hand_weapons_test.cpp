@@ -152,7 +152,11 @@ TEST_F(HandWeaponsTest, EnergyNeverGoesBelowZeroAndPatchedCostsCount) {
     EXPECT_EQ(g.energy, 0);
     fire_weapon(HAND_LEFT);
     EXPECT_EQ(g.energy, 0);
-    program_constants().ability_cost[10] = 7;
+    // A program image whose cost of id 10 the patch tool changed.
+    ProgramConstants patched;
+    patched.ability_cost[10] = 7;
+    std::string why;
+    ASSERT_TRUE(read_program_constants(program_image(patched), program_constants(), why)) << why;
     g.energy = 100;
     fire_weapon(HAND_LEFT);
     EXPECT_EQ(g.energy, 93);
