@@ -244,15 +244,22 @@ void draw_weapon(int hand) {
     }
 }
 
+// The BIOS joystick service: buttons (dx 0) or position (dx 1); false when
+// it reports no joystick.
+bool read_joystick_service(uint16_t dx, pc::Regs* regs) {
+    *regs = pc::Regs{};
+    regs->set_ah(0x84);
+    regs->set_dx(dx);
+    pc::int386(kSystemInterrupt, *regs);
+    return !regs->carry();
+}
+
 // The fire inputs: the joystick's buttons, the mouse's, then the last key.
 uint8_t fire_input() {
     SharedIrqRecord& r = irq_record();
     if (!joystick_off) {
         pc::Regs regs;
-        regs.set_ah(0x84);
-        regs.set_dx(0);
-        pc::int386(kSystemInterrupt, regs);
-        if (!regs.carry()) {
+        if (read_joystick_service(0, &regs)) {
             uint8_t b = regs.al();
             bool b1 = !(b & 0x10), b2 = !(b & 0x20), b3 = !(b & 0x40), b4 = !(b & 0x80);
             if (b1) return SC_CTRL;
@@ -517,24 +524,17 @@ void ability_selector() {
         uint8_t key = 0;
         if (!joystick_off) {
             pc::Regs regs;
-            regs.set_ah(0x84);
-            regs.set_dx(0);
-            pc::int386(kSystemInterrupt, regs);
-            if (!regs.carry()) {
+            if (read_joystick_service(0, &regs)) {
                 uint8_t b = regs.al();
                 if (!(b & 0x10)) key = SC_CTRL;
                 else if (!(b & 0x20)) key = SC_ALT;
                 else if (!(b & 0x80)) key = SC_ENTER;
                 else if (!(b & 0x40)) key = 0x01;  // any other key
             }
-            if (key == 0 && (pass & 1)) {
-                regs = pc::Regs{};
-                regs.set_ah(0x84);
-                regs.set_dx(1);
-                pc::int386(kSystemInterrupt, regs);
+            if (key == 0 && (pass & 1) && read_joystick_service(1, &regs)) {
                 int64_t dx = int64_t{regs.ax()} - joystick.centre_x;
-                if (!regs.carry() && dx <= -kJoystickDeflection) key = SC_LEFT_BRACKET;
-                if (!regs.carry() && dx >= kJoystickDeflection) key = SC_RIGHT_BRACKET;
+                if (dx <= -kJoystickDeflection) key = SC_LEFT_BRACKET;
+                if (dx >= kJoystickDeflection) key = SC_RIGHT_BRACKET;
             }
         }
         if (key == 0 && (r.buttons & 1)) key = SC_CTRL;

@@ -13,7 +13,6 @@ inline constexpr int SELECTOR_SLOTS = 10;
 inline constexpr int ABILITY_LIST_SIZE = 20;
 inline constexpr uint8_t NO_SHOT = 0xFF;
 inline constexpr uint8_t NO_TIMER = 0xFF;
-inline constexpr int32_t ENERGY_LIMIT = 9999;
 
 enum AbilityKind : uint8_t {
     ABILITY_NOTHING = 0,

@@ -11,6 +11,7 @@
 #include "platform/video.h"
 #include "world/campaign/game_state.h"
 #include "world/interior/hand_weapons.h"
+#include "world/interior/monsters.h"
 #include "world/interior/health_step.h"
 #include "world/interior/resource_sets.h"
 #include "world/interior/view_mode.h"
@@ -116,7 +117,7 @@ void draw_energy_counter() {
     FullWidth full;
     GameState& g = game_state();
     clear_panel_box(ENERGY_X, ENERGY_Y, ENERGY_WIDTH, ENERGY_HEIGHT);
-    g.energy = std::min(g.energy, ENERGY_LIMIT);
+    g.energy = std::min(g.energy, ENERGY_MAX);
     int32_t e = g.energy;
     set_font(FONT_12X22);
     text_state.ink = kCostInk;
@@ -220,7 +221,7 @@ void draw_lowres_status() {
     c_print_text_at(number, 222 + text_width("100") - text_width(number), 168);
     set_font(FONT_SMALL);
     text_state.ink = kCostInk;
-    format_decimal(static_cast<uint32_t>(std::clamp(g.energy, 0, ENERGY_LIMIT)), number);
+    format_decimal(static_cast<uint32_t>(std::clamp(g.energy, 0, ENERGY_MAX)), number);
     c_print_text_at(number, 217 + text_width("9999") - text_width(number), 186);
     text_state.ink = kNameInk;
     for (int hand = 0; hand < 2; ++hand) {
