@@ -443,7 +443,6 @@ constexpr uint8_t kFrameHighlight[4] = {0, 61, 57, 63};
 void draw_slot_frame(int slot, const uint8_t (&colours)[4]) {
     for (int k = 0; k < 4; ++k) {
         int32_t x = 40 + 56 * slot + k, y = 404 + k, size = 55 - 2 * k;
-        draw_colour = colours[k];
         uint8_t* top = pc::lin(back_buffer + uint32_t(y) * SCREEN_WIDTH + uint32_t(x), uint32_t(size));
         uint8_t* bottom = pc::lin(back_buffer + uint32_t(y + size - 1) * SCREEN_WIDTH + uint32_t(x), uint32_t(size));
         std::memset(top, colours[k], uint32_t(size));
