@@ -17,6 +17,7 @@
 #include "race_sheets.h"
 #include "scratch.h"
 #include "sound_fixture.h"
+#include "support/modal_click.h"
 #include "testdata/companion_files.h"
 #include "vcl/paths.h"
 
@@ -45,28 +46,6 @@ bool exists_under(const Scratch& dir, const std::string& windowsPath) {
     return std::filesystem::is_regular_file(vcl::ResolvePath(dir.path(), windowsPath));
 }
 
-// Clicks a widget of owner and runs inspect on the modal form the click
-// opens (then closes it, unless inspect did); returns whether one opened. The
-// form is looked for until it is really modal: it shows itself first, and a
-// slow machine can serve timers while it does.
-bool click_into_modal_of(QWidget* owner, QWidget* widget, const std::function<void(QWidget*)>& inspect) {
-    bool opened = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == owner || !modal->isVisible()) return;
-        poll.stop();
-        opened = true;
-        if (inspect) inspect(modal);
-        if (modal->isVisible()) modal->close();
-    });
-    poll.start();
-    QTest::mouseClick(widget, Qt::LeftButton);
-    QTest::qWait(40);
-    return opened;
-}
-
 class Encyclopedia : public ::testing::Test {
 protected:
     Encyclopedia() {
@@ -89,7 +68,7 @@ protected:
     // Clicks a button or a panel and runs inspect on the modal form it
     // opens, which is then closed; returns whether one opened.
     bool click_into_modal(QWidget* button, const std::function<void(QWidget*)>& inspect = {}) {
-        return click_into_modal_of(form.get(), button, inspect);
+        return ::click_into_modal(form.get(), button, inspect);
     }
     void go_to_ship(int ship) {
         for (int i = 0; i < ship; ++i) QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
@@ -502,7 +481,7 @@ TEST_F(Encyclopedia, TheMenuOpensItAndPlaysItsMusicAgainAfterwards) {
     menu = std::make_unique<TForm1>();
     menu->show();
     bool encyclopedia_music = false, menu_music = true;
-    EXPECT_TRUE(click_into_modal_of(menu.get(), menu->BitBtn3, [&](QWidget* modal) {
+    EXPECT_TRUE(::click_into_modal(menu.get(), menu->BitBtn3, [&](QWidget* modal) {
         auto* encyclopedia = dynamic_cast<TForm4*>(modal);
         ASSERT_NE(encyclopedia, nullptr);
         encyclopedia_music = encyclopedia->MediaPlayer1->Playing();

@@ -2,13 +2,14 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "main_menu.h"
 #include "patch/message_recorder.h"
 #include "scratch.h"
 #include "sound_fixture.h"
+#include "support/modal_click.h"
 #include "vcl/paths.h"
 
 using namespace companion;
@@ -26,13 +27,13 @@ protected:
         form = std::make_unique<TForm1>();
         form->show();
     }
-    // Closes the modal form that the next click opens, once it is up.
-    void close_next_modal() {
-        QTimer::singleShot(50, form.get(), [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                opened_title = modal->windowTitle();
-                modal->close();
-            }
+    // Clicks button and closes the modal form it opens, keeping its title;
+    // inspect sees the form while it is up.
+    void click_and_close(QWidget* button, const std::function<void(QWidget*)>& inspect = {}) {
+        opened_title.clear();
+        click_into_modal(form.get(), button, [&](QWidget* modal) {
+            opened_title = modal->windowTitle();
+            if (inspect) inspect(modal);
         });
     }
 
@@ -96,12 +97,10 @@ TEST_F(MainMenu, TheInstallButtonIsEnabledExactlyWithoutTheMarker) {
     open();
     EXPECT_TRUE(form->BitBtn1->isEnabled());
     dir.write("install.ok");
-    close_next_modal();
-    QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);  // any form that closes activates the menu again
+    click_and_close(form->SpeedButton1);  // any form that closes activates the menu again
     EXPECT_FALSE(form->BitBtn1->isEnabled());
     std::filesystem::remove(dir / "install.ok");
-    close_next_modal();
-    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+    click_and_close(form->BitBtn4);
     EXPECT_TRUE(form->BitBtn1->isEnabled());
 }
 
@@ -121,8 +120,7 @@ TEST_F(MainMenu, ClosingAFormRestartsTheMusicFromItsBeginning) {
     QTest::qWait(1500);
     int64_t before = form->MediaPlayer1->Position();
     EXPECT_GE(before, 1500);
-    close_next_modal();
-    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+    click_and_close(form->BitBtn4);
     EXPECT_EQ(opened_title, QString::fromUtf8("ОБ АВТОРАХ ИГРЫ"));
     EXPECT_LT(form->MediaPlayer1->Position(), 1000);
     EXPECT_TRUE(form->MediaPlayer1->Playing());
@@ -142,9 +140,7 @@ TEST_F(MainMenu, ButtonsPlayTheClickAndOpenTheirForms) {
                  {form->BitBtn4, "ОБ АВТОРАХ ИГРЫ", false}};
     for (const Case& c : cases) {
         bool music_playing_while_open = false;
-        QTimer::singleShot(20, form.get(), [&] { music_playing_while_open = form->MediaPlayer1->Playing(); });
-        close_next_modal();
-        QTest::mouseClick(c.button, Qt::LeftButton);
+        click_and_close(c.button, [&](QWidget*) { music_playing_while_open = form->MediaPlayer1->Playing(); });
         EXPECT_EQ(opened_title, QString::fromUtf8(c.title));
         EXPECT_EQ(music_playing_while_open, !c.music_stops) << c.title;
         EXPECT_EQ(form->MediaPlayer2->FileName, dir / "MP3/start.wav");
@@ -156,8 +152,7 @@ TEST_F(MainMenu, ButtonsPlayTheClickAndOpenTheirForms) {
 TEST_F(MainMenu, WithoutTheClickSoundTheButtonsAreSilent) {
     dir.write("MP3/music1.mp3", mpeg_frames(40));
     open();
-    close_next_modal();
-    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    click_and_close(form->BitBtn2);
     EXPECT_FALSE(form->MediaPlayer2->Playing());
     EXPECT_TRUE(boxes.boxes.empty());
 }
@@ -167,8 +162,7 @@ TEST_F(MainMenu, AMissingMusicFileIsReportedOncePerActivation) {
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_TRUE(boxes.boxes[0].text.contains("music1.mp3"));
     EXPECT_TRUE(form->BitBtn1->isEnabled());
-    close_next_modal();
-    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+    click_and_close(form->BitBtn4);
     EXPECT_EQ(boxes.boxes.size(), 2u);
 }
 
