@@ -27,6 +27,16 @@ void BM_InteriorViewTurning(benchmark::State& state) {
 }
 BENCHMARK(BM_InteriorViewTurning)->Unit(benchmark::kMillisecond);
 
+// A room of its own at 640x400, still: empty (0) and with 30 creatures and 30
+// objects in view (1), their sprites queued, clipped and drawn.
+void BM_InteriorViewRoom(benchmark::State& state) {
+    RenderScene scene(0, state.range(0) ? SceneMap::crowded_room : SceneMap::empty_room);
+    scene.frame(0, true);
+    for (auto _ : state) scene.frame(0, false);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_InteriorViewRoom)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

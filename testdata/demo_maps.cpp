@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
+#include <tuple>
 
 #include "level.h"
 #include "texture.h"
@@ -311,13 +312,13 @@ std::vector<uint8_t> showcase_level() {
 
     // The switch: the wall at the end of the flickering room is a portal into
     // the closed cell behind it, drawn solid; stepping through it (the use key)
-    // flips its picture and opens the far door, once. Entering the room beyond
+    // with the red key flips its picture and opens the far door. Entering the room beyond
     // the far door lights it and heals, once.
     LevelEdge& switch_face = grid_edge(level, grid, 3, 7, kEdgeDown);
     switch_face.draw_solid = true;
     const auto switch_index = size_t(switch_face.side);
     level.sides[switch_index].main_texture = 12;
-    level.sides[size_t(grid_edge(level, grid, 3, 8, kEdgeUp).side)].event = 0x40 | 0;
+    level.sides[size_t(grid_edge(level, grid, 3, 8, kEdgeUp).side)].event = 0;
     level.sides[size_t(grid_edge(level, grid, 7, 7, kEdgeLeft).side)].event = 0x40 | 1;
     // In the wing: the face of step g toward its closet p is drawn as a wall;
     // Space there reaches the closet, whose face fires event 2: door l rises.
@@ -350,6 +351,31 @@ std::vector<uint8_t> showcase_level() {
         level.monsters.push_back(m);
     }
     add_key_and_energy(level, sx, sy, 48, 192, 0x80);
+    // A Stasis part and a Nova part in the hall, beside the way south.
+    for (auto [column, row, kind] : {std::tuple{1, 1, 0xA0}, std::tuple{1, 3, 0xA6}}) {
+        auto [x, y] = grid_cell_centre(grid, column, row);
+        LevelMonsterDesc part;
+        part.x = x;
+        part.y = y;
+        part.height = 192;
+        part.kind = kind;
+        level.monsters.push_back(part);
+    }
+    // Intruders that left their boarding spots wait in the room behind door
+    // l (sector n, floor 160): one turns shots back, one fires, one strikes.
+    const std::pair<int, int> kinds_in_n[3] = {{10, 3}, {11, 12}, {13, 5}};
+    for (auto [column, kind] : kinds_in_n) {
+        auto [x, y] = grid_cell_centre(grid, column, 11);
+        LevelMonsterDesc m;
+        m.x = x;
+        m.y = y;
+        m.height = 160;
+        m.kind = kind;
+        m.angle = 4096;
+        m.speed = 20;
+        m.spot = 32;
+        level.monsters.push_back(m);
+    }
     put_bounds_first(level);
 
     // The switch's key names its points as they are numbered at last.
@@ -362,8 +388,10 @@ std::vector<uint8_t> showcase_level() {
         level_action(0, {w16(21), w16(160), w16(32), b8(0), b8(0), b8(6), b8(1), b8(8), b8(0)}),  // door l up
         level_action(10, {w16(15), b8(255)}),                                                  // the corridor lights up
         level_action(29, {w16(5)}),                                                            // the automap
+        level_action(28, {w16(0), w16(0)}),                                                    // the red key is held
     };
-    level.events = {{0, 1}, {2, 3}, {4}, {5}, {6}};
+    // The switch works only with the red key, and as often as it is used.
+    level.events = {{7, 0, 1}, {2, 3}, {4}, {5}, {6}};
     return level_file(level);
 }
 

@@ -156,6 +156,7 @@ std::vector<uint8_t> level_file(const LevelDesc& level, LevelLayout* layout_out)
         fields[0] = m.free ? 0x8000 : m.x;
         fields[1] = m.height;
         fields[2] = m.y;
+        fields[6] = static_cast<int32_t>(uint32_t{m.spot} << 24);  // the boarding spot byte
         fields[7] = m.health;
         fields[10] = m.kind;
         fields[11] = m.angle;

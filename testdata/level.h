@@ -82,6 +82,7 @@ struct LevelMonsterDesc {
     int32_t angle = 0;
     int32_t health = 0;
     int32_t speed = 0;
+    uint8_t spot = 0;   // an intruder's boarding spot (32: released, acting freely)
     bool free = false;  // x = 0x8000
 };
 

@@ -175,17 +175,18 @@ Picture stasis_frame(int part, int frame, int frames) {
 }
 
 Picture nova_frame(int part) {
+    // Anchor 60: the part lies on the floor below the middle of the frame.
     Canvas c(48, 64);
-    c.ellipse(24, 32, 22, 26, palette_colour(5, 13));
-    for (int k = 0; k <= part; ++k) c.ellipse(12 + 8 * k, 30, 3, 3, palette_colour(2, 15));
+    c.ellipse(24, 46, 15, 14, palette_colour(5, 13));
+    for (int k = 0; k <= part; ++k) c.ellipse(15 + 6 * k, 45, 2, 2, palette_colour(2, 15));
     return c.p;
 }
 
 Picture energy_frame(int n) {
     Canvas c(32, 58);
-    c.rect(6, 14, 26, 56, palette_colour(12, 14));
-    c.rect(12, 8, 20, 14, palette_colour(12, 10));
-    c.rect(14, 22, 18, 48, palette_colour(9 + n % 3, 6));
+    c.rect(10, 30, 22, 56, palette_colour(12, 14));
+    c.rect(13, 26, 19, 30, palette_colour(12, 10));
+    c.rect(15, 34, 17, 52, palette_colour(9 + n % 3, 6));
     return c.p;
 }
 

@@ -212,6 +212,39 @@ TEST_F(MonsterSpritesTest, FullDrawListsLeaveTheFarthestSpritesOut) {
     EXPECT_NE(int64_t{monster(0).seen} & 0x80, 0);
 }
 
+// A slab across the middle of a room: a record standing on it is drawn
+// between the slab's surfaces, one below it is hidden by the slab when the
+// camera looks from above.
+TEST_F(MonsterSpritesTest, ASpriteInATwoStoreySegmentShowsOnItsStoreyOnly) {
+    textures(testdata::texture_set(4, [](int t, int, int) { return uint8_t(0x40 + t); }));
+    hold(CREATURE_SPRITE_SLOT + 8, tell_tale_sprite(16, 128, 160));
+    // Sector 2 is the slab (top 64, underside 96) whose linked sector 3 holds
+    // the upper ceiling (-200) and the lower floor (192).
+    GridLevel grid{{"111", "121", "111"}};
+    std::vector<testdata::LevelSectorDesc> sectors(4);
+    sectors[1].ceiling = -200;
+    sectors[1].floor = 64;
+    sectors[2].ceiling = 96;
+    sectors[2].floor = 64;
+    sectors[2].linked = 3;
+    sectors[3].ceiling = -200;
+    sectors[3].floor = 192;
+    testdata::LevelDesc level = testdata::grid_level(grid, sectors);
+    for (auto& seg : level.segments) seg.two_storey = seg.sector == 2;
+    level.monsters = {creature(8, 192, 192, 0, 64), creature(8, 192, 200, 0, 192)};  // on the slab, under it
+    load(level, 192, 40, 64);
+    for (int upper = 1; upper >= 0; --upper) {
+        monster(0).x = upper ? 192 : MONSTER_FREE;
+        monster(1).x = upper ? MONSTER_FREE : 192;
+        monster(0).seen = monster(1).seen = 0;
+        clear(0xEE);
+        frame(192, 40, 4, 0);  // above the slab, looking along +y
+        std::set<int> colours;
+        for (int r = -200; r < 200; ++r) colours.insert(pixel(0, r));
+        EXPECT_EQ(colours.count(shade(monster(upper ? 0 : 1).light & 15)[20 + 88]) > 0, upper == 1) << upper;
+    }
+}
+
 class SpriteFileChecks : public MachineTest {};
 
 TEST_F(SpriteFileChecks, DamagedSpritesAreRefusedWithAReason) {

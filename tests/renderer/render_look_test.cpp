@@ -89,7 +89,8 @@ TEST_F(LookTest, TheStartMapsChannelsAndScriptMove) {
     // The lift stands still at the bottom, out of the way of the far door.
     sector(11).flags = 0;
     sector(11).floor_height = 192;
-    run_level_event(0);  // what the switch fires
+    game_state().key_flags[0] = 1;  // the switch wants the red key
+    run_level_event(0);             // what the switch fires
     for (auto [name, more, ceiling] : {std::tuple{"far-door-0", 0, 192}, {"far-door-16", 16, 128}, {"far-door-open", 24, 64}}) {
         frames(more);
         EXPECT_EQ(sector(12).ceiling_height, ceiling) << name;
