@@ -18,6 +18,7 @@
 #include "platform/video.h"
 #include "testdata/sine_file.h"
 #include "world/campaign/game_main.h"
+#include "world/game_standins.h"
 #include "world/campaign/game_state.h"
 #include "world/interior/level_loading.h"
 #include "world/interior/level_map.h"
@@ -29,13 +30,32 @@
 namespace drune_fuzz {
 namespace {
 
+// The game directory of every input, emptied before each and removed at the
+// end. In memory where the host has a memory file system: files written and
+// removed for each input would otherwise cost more than the input's run.
+class GameDirectory {
+public:
+    GameDirectory() {
+        std::error_code ec;
+        std::filesystem::path base = "/dev/shm";
+        if (!std::filesystem::is_directory(base, ec) || ::access(base.c_str(), W_OK) != 0)
+            base = std::filesystem::temp_directory_path();
+        path_ = base / ("drune-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path_);
+    }
+    ~GameDirectory() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 const std::filesystem::path& game_directory() {
-    static const std::filesystem::path root = [] {
-        auto path = std::filesystem::temp_directory_path() / ("drune-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return root;
+    static const GameDirectory directory;
+    return directory.path();
 }
 
 }  // namespace
@@ -52,6 +72,9 @@ FuzzPc::FuzzPc() {
 }
 
 FuzzPc::~FuzzPc() {
+    // Everything an input allocated is given back before the next: libFuzzer
+    // runs an input twice, to look for a leak, whenever it does not.
+    std::vector<std::string>().swap(standin_trace());
     back_buffer = 0;
     sine_table = 0;
     level_buffer = 0;
@@ -76,7 +99,7 @@ uint32_t FuzzPc::place(const uint8_t* data, size_t size) {
 void FuzzPc::with_back_buffer() {
     pc::DosBlock block = pc::dpmi_alloc_dos(uint16_t(311552 / 16));
     back_buffer = pc::real_address(block.segment, 0);
-    std::vector<uint8_t> sine = testdata::sine_file();
+    static const std::vector<uint8_t> sine = testdata::sine_file();
     sine_table = pc::program_data(SINE_FILE_SIZE);
     std::memcpy(pc::lin(sine_table, SINE_FILE_SIZE), sine.data(), SINE_FILE_SIZE);
     build_shade_table();
@@ -96,8 +119,11 @@ bool FuzzPc::start_level(const uint8_t* data, size_t size) {
 }
 
 void FuzzPc::write_plain_textures(const char* dos_path) {
-    std::vector<uint8_t> set(3 * TEXTURE_BYTES);
-    for (size_t i = 0; i < set.size(); ++i) set[i] = uint8_t(0x20 + i % 0x40);
+    static const std::vector<uint8_t> set = [] {
+        std::vector<uint8_t> bytes(3 * TEXTURE_BYTES);
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(0x20 + i % 0x40);
+        return bytes;
+    }();
     write(dos_path, set.data(), set.size());
 }
 

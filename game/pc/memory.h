@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <utility>
 
 namespace pc {
@@ -15,6 +14,25 @@ namespace pc {
 inline constexpr uint32_t kVideoWindow = 0xA0000;
 inline constexpr uint32_t kVideoWindowSize = 0x10000;
 inline constexpr uint32_t kExtendedBase = 0x100000;
+
+// Zero pages that the host supplies on first touch: memory never used costs
+// neither start-up time nor resident memory, whatever its size.
+class ZeroPages {
+public:
+    explicit ZeroPages(size_t size);
+    ~ZeroPages();
+    ZeroPages(const ZeroPages&) = delete;
+    ZeroPages& operator=(const ZeroPages&) = delete;
+
+    uint8_t* data() const { return bytes_; }
+    size_t size() const { return size_; }
+    // Every byte back to zero; the pages are given back to the host.
+    void clear();
+
+private:
+    uint8_t* bytes_;
+    size_t size_;
+};
 
 struct MemoryConfig {
     uint32_t conventional_kib = 640;  // top of DOS memory
@@ -39,7 +57,7 @@ public:
     bool valid(uint32_t addr, uint32_t len) const;
 
     // The card points the window at its selected bank; nullptr restores plain memory.
-    void map_window(uint8_t* window) { window_ = window ? window : bytes_.get() + kVideoWindow; }
+    void map_window(uint8_t* window) { window_ = window ? window : bytes_.data() + kVideoWindow; }
 
     // Whether a pointer into the video window was handed out since the last
     // call: the card's picture can only have changed through one.
@@ -49,14 +67,8 @@ public:
     uint32_t address_of(const void* p) const;
 
 private:
-    struct Unmap {
-        size_t size;
-        void operator()(uint8_t* p) const;
-    };
     uint32_t size_;
-    // Zero pages that the host supplies on first touch: memory the game never
-    // uses costs neither start-up time nor resident memory.
-    std::unique_ptr<uint8_t, Unmap> bytes_;
+    ZeroPages bytes_;
     uint8_t* window_;
     bool window_touched_ = true;
     uint32_t conventional_end_;

@@ -78,7 +78,7 @@ uint32_t rgb(const std::array<uint8_t, 768>& dac, uint8_t index) {
 
 }  // namespace
 
-VideoCard::VideoCard() : vram_(kVideoMemorySize, 0), dac_(default_palette()) {}
+VideoCard::VideoCard() : vram_(kVideoMemorySize), dac_(default_palette()) {}
 
 void VideoCard::map_window() {
     auto& memory = machine().memory;
@@ -105,7 +105,7 @@ void VideoCard::set_bios_mode(uint8_t mode, bool clear) {
     display_start_ = 0;
     load_default_palette();
     if (mode == kVgaMode) {
-        if (clear) std::fill_n(vram_.begin(), 0x10000, uint8_t(0));
+        if (clear) std::fill_n(vram_.data(), 0x10000, uint8_t(0));
     } else if (clear) {
         uint8_t* text = lin(kTextMemory, 80 * 25 * 2);
         for (int i = 0; i < 80 * 25; ++i) put16(text + i * 2, 0x0720);
@@ -199,7 +199,7 @@ void VideoCard::vbe_set_mode(Regs& r) {
     window_ = {0, 0};
     display_start_ = 0;
     load_default_palette();
-    if (!(r.bx() & kVbeDontClear)) std::fill(vram_.begin(), vram_.end(), uint8_t(0));
+    if (!(r.bx() & kVbeDontClear)) vram_.clear();
     *lin(kBiosVideoMode) = static_cast<uint8_t>(kVesaMode);
     put16(lin(kBiosColumns, 2), 80);
     map_window();
@@ -296,7 +296,7 @@ bool VideoCard::picture(Picture& p) const {
     for (int i = 0; i < 256; ++i) colours[size_t(i)] = rgb(dac_, static_cast<uint8_t>(i));
     uint32_t* out = p.pixels.data();
     for (auto [start, length] : shown_runs())
-        for (uint32_t i = 0; i < length; ++i) *out++ = colours[vram_[start + i]];
+        for (uint32_t i = 0; i < length; ++i) *out++ = colours[vram_.data()[start + i]];
     return true;
 }
 
@@ -307,16 +307,16 @@ uint64_t VideoCard::picture_version() {
     auto runs = shown_runs();
     uint32_t length = runs[0].second + runs[1].second;
     bool same = mode_ == shown_.mode && dac_ == shown_.dac && shown_.indices.size() == length &&
-                std::equal(vram_.begin() + runs[0].first, vram_.begin() + runs[0].first + runs[0].second,
+                std::equal(vram_.data() + runs[0].first, vram_.data() + runs[0].first + runs[0].second,
                            shown_.indices.begin()) &&
-                std::equal(vram_.begin() + runs[1].first, vram_.begin() + runs[1].first + runs[1].second,
+                std::equal(vram_.data() + runs[1].first, vram_.data() + runs[1].first + runs[1].second,
                            shown_.indices.begin() + runs[0].second);
     if (same) return shown_.version;
     shown_.mode = mode_;
     shown_.dac = dac_;
     shown_.indices.resize(length);
-    std::copy_n(vram_.begin() + runs[0].first, runs[0].second, shown_.indices.begin());
-    std::copy_n(vram_.begin() + runs[1].first, runs[1].second, shown_.indices.begin() + runs[0].second);
+    std::copy_n(vram_.data() + runs[0].first, runs[0].second, shown_.indices.begin());
+    std::copy_n(vram_.data() + runs[1].first, runs[1].second, shown_.indices.begin() + runs[0].second);
     return ++shown_.version;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "memory.h"
 #include "registers.h"
 
 namespace pc {
@@ -91,7 +92,7 @@ private:
     std::array<std::pair<uint32_t, uint32_t>, 2> shown_runs() const;
     uint32_t granularity() const { return config.granularity_kib == 4 ? 4096 : 65536; }
 
-    std::vector<uint8_t> vram_;
+    ZeroPages vram_;
     std::array<uint8_t, 768> dac_{};
     uint16_t mode_ = kTextMode;
     uint8_t dac_index_ = 0;
