@@ -1,13 +1,10 @@
 #include "fuzz_pc.h"
 
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
+#include "ail.h"
 #include "pc/clib.h"
 #include "pc/dpmi.h"
 #include "pc/host/headless.h"
@@ -16,6 +13,7 @@
 #include "platform/texture_set.h"
 #include "platform/startup.h"
 #include "platform/video.h"
+#include "testdata/game_sound.h"
 #include "testdata/sine_file.h"
 #include "world/campaign/game_main.h"
 #include "world/game_standins.h"
@@ -28,66 +26,35 @@
 #include "world/interior/view_mode.h"
 
 namespace drune_fuzz {
-namespace {
 
-// The game directory of every input, emptied before each and removed at the
-// end. In memory where the host has a memory file system: files written and
-// removed for each input would otherwise cost more than the input's run.
-class GameDirectory {
-public:
-    GameDirectory() {
-        std::error_code ec;
-        std::filesystem::path base = "/dev/shm";
-        if (!std::filesystem::is_directory(base, ec) || ::access(base.c_str(), W_OK) != 0)
-            base = std::filesystem::temp_directory_path();
-        path_ = base / ("drune-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path_);
-    }
-    ~GameDirectory() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-const std::filesystem::path& game_directory() {
-    static const GameDirectory directory;
-    return directory.path();
-}
-
-}  // namespace
-
-FuzzPc::FuzzPc() {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(game_directory(), ec))
-        std::filesystem::remove_all(entry.path(), ec);
+FuzzPc::FuzzPc(bool sound_output) {
     pc::Config config;
-    config.root = game_directory();
+    config.root = fresh_folder();
     // Room enough for the largest file a target reads; a smaller PC boots faster.
     config.memory.extended_kib = 3 * 1024;
-    pc::boot(config, std::make_unique<pc::HeadlessHost>());
+    pc::HeadlessOptions options;
+    if (sound_output) options.audio_dump = "/dev/null";
+    auto host = std::make_unique<pc::HeadlessHost>(options);
+    host_ = host.get();
+    pc::boot(config, std::move(host));
+    // What the game prints about a refused file is of no use here, and slow.
+    pc::console_capture(true);
 }
 
 FuzzPc::~FuzzPc() {
     // Everything an input allocated is given back before the next: libFuzzer
     // runs an input twice, to look for a leak, whenever it does not.
     std::vector<std::string>().swap(standin_trace());
+    AIL_shutdown();
     back_buffer = 0;
+    sound_bank_buffer = 0;
     sine_table = 0;
     level_buffer = 0;
     pc::shutdown();
 }
 
 void FuzzPc::write(const std::string& dos_path, const uint8_t* data, size_t size) {
-    std::string relative = dos_path;
-    for (char& c : relative)
-        if (c == '\\') c = '/';
-    auto path = game_directory() / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    write_file(dos_path, data, size);
 }
 
 uint32_t FuzzPc::place(const uint8_t* data, size_t size) {
@@ -151,14 +118,14 @@ void FuzzPc::draw_view(int32_t x, int32_t y, int32_t level, int32_t heading) {
     render_interior_view();
 }
 
-
-InputNumbers::InputNumbers(const uint8_t* data, size_t size) : state_(0x9E3779B97F4A7C15ull) {
-    for (size_t i = 0; i < size; ++i) state_ = (state_ ^ data[i]) * 0x100000001B3ull;
+void FuzzPc::with_sound(bool effects, bool music) {
+    sound_bank_buffer = pc::malloc(SOUND_BANK_BUFFER_SIZE);
+    static const std::vector<uint8_t> digital = testdata::driver_settings("MIXER");
+    static const std::vector<uint8_t> midi = testdata::driver_settings("GENERAL MIDI");
+    if (effects) write("YARDS\\DIG.INI", digital.data(), digital.size());
+    if (music) write("YARDS\\MDI.INI", midi.data(), midi.size());
 }
 
-uint32_t InputNumbers::next() {
-    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-    return uint32_t(state_ >> 33);
-}
+void FuzzPc::advance_ms(uint32_t milliseconds) { host_->advance(uint64_t(milliseconds) * 1000); }
 
 }  // namespace drune_fuzz

@@ -7,13 +7,20 @@
 #include <functional>
 #include <string>
 
+#include "fuzz_input.h"
 #include "support/exit_path.h"
+
+namespace pc {
+class HeadlessHost;
+}
 
 namespace drune_fuzz {
 
 class FuzzPc {
 public:
-    FuzzPc();
+    // With `sound_output` the host mixes the sound kit's output (into
+    // nothing), as a sound card would play it; without, the kit is silent.
+    explicit FuzzPc(bool sound_output = false);
     ~FuzzPc();
     FuzzPc(const FuzzPc&) = delete;
     FuzzPc& operator=(const FuzzPc&) = delete;
@@ -37,21 +44,18 @@ public:
     bool load_textures(const char* dos_path);
     // The interior view drawn into the back buffer from a camera pose.
     void draw_view(int32_t x, int32_t y, int32_t level, int32_t heading);
+
+    // The sound bank buffer and the settings files of the drivers asked for.
+    void with_sound(bool effects, bool music);
+    // The clock moves on, and the sound output with it.
+    void advance_ms(uint32_t milliseconds);
+
+private:
+    pc::HeadlessHost* host_;
 };
 
 // Runs game code that may leave through the common exit path; true when it did.
 using drune_test::takes_exit_path;
-
-// A few numbers drawn from the input itself (camera poses and the like), so
-// the fuzzer can steer them; the same input always gives the same numbers.
-class InputNumbers {
-public:
-    InputNumbers(const uint8_t* data, size_t size);
-    uint32_t next();
-
-private:
-    uint64_t state_;
-};
 
 }  // namespace drune_fuzz
 

@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "testdata/demo_maps.h"
+#include "testdata/font.h"
 #include "testdata/galaxy.h"
+#include "testdata/game_sound.h"
 #include "testdata/ilbm_picture.h"
 #include "testdata/images.h"
 #include "testdata/sprites.h"
 #include "testdata/sine_file.h"
+#include "testdata/sounds.h"
+#include "testdata/spell_icons.h"
 #include "testdata/texture.h"
 #include "world/campaign/program_image.h"
 
@@ -66,6 +70,38 @@ std::map<std::string, std::vector<Bytes>> seeds() {
 
     s["texture_set"].push_back(testdata::texture_set(3, 7));
     s["sine"].push_back(testdata::sine_file());
+
+    s["font"].push_back(testdata::game_font(testdata::GameFont::Small));
+    s["font"].push_back(testdata::game_font(testdata::GameFont::Medium7x12));
+    s["font"].push_back(testdata::font_file(3, {{2, {0, 1, 1, 0, 0, 1}}, {1, {1, 1, 1}}}));
+
+    std::vector<int16_t> tone(300);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = int16_t((i % 40) * 1500 - 30000);
+    const std::vector<Bytes> samples = {
+        testdata::wave_file(11025, 1, 8, tone), testdata::wave_file(22050, 2, 16, tone),
+        testdata::voc_file(8000, tone), testdata::voc_new_format_file(11025, 2, 16, tone)};
+    s["sample"] = samples;
+    s["sound_bank"].push_back(testdata::sound_bank(samples));
+    testdata::XmidiEvents tune, loop;
+    tune.program(0, 19).note(0, 60, 100, 30).wait(30).tempo(500000).note(9, 36, 90, 10).wait(60).end();
+    loop.control(1, 116, 2).note(1, 64, 80, 20).wait(20).control(1, 117, 127).control(1, 7, 90).wait(5).end();
+    s["xmidi"].push_back(testdata::xmidi_file({tune, loop}));
+    s["driver_settings"].push_back(testdata::driver_settings("MIXER"));
+
+    s["companion_map"] = s["level"];
+    s["companion_lif"].push_back(sprite);
+    s["companion_music"].push_back(testdata::wave_file(testdata::demo_click(22050), 22050));
+    Bytes mpeg;  // three frames of MPEG-1 layer III, 64 kbit/s, 44.1 kHz, mono
+    for (int frame = 0; frame < 3; ++frame) {
+        Bytes f(208);
+        f[0] = 0xFF, f[1] = 0xFB, f[2] = 0x50, f[3] = 0xC4;
+        mpeg.insert(mpeg.end(), f.begin(), f.end());
+    }
+    s["companion_music"].push_back(mpeg);
+    s["patch_icon_bank"].push_back(testdata::demo_spell_icon_bank());
+    s["patch_galaxy"].push_back(testdata::galaxy_file(testdata::demo_galaxy()));
+    for (const auto& [path, bytes] : testdata::demo_level_files())
+        if (path.find("TOWER") != std::string::npos) s["patch_tower_map"].push_back(bytes);
     return s;
 }
 

@@ -1,13 +1,15 @@
 // Runs a fuzz target over files, as the test suite replays the seed inputs
 // and the inputs of past findings: each argument is a file or a folder.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
-#include "fuzz_pc.h"
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv) {
     std::vector<std::filesystem::path> inputs;

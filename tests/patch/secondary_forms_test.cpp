@@ -153,6 +153,28 @@ TEST_F(SecondaryForms, StarMapShowsTheCutsAndPatchWritesThem) {
     EXPECT_EQ(dir.read("PACS/STARS.DAT"), galaxy);
 }
 
+TEST_F(SecondaryForms, StarMapDrawsStarsOfADamagedFileFarOutOfSight) {
+    fixture::game_directory(dir);
+    auto stars = testdata::demo_galaxy();
+    stars[0].x = INT32_MAX;
+    stars[1].z = INT32_MIN;
+    stars[1].links = {0, 2, 255, 255};
+    dir.write("PACS/STARS.DAT", testdata::galaxy_file(stars));
+    open();
+    on_modal<TStarsMapForm>([&](TStarsMapForm& f) {
+        EXPECT_EQ(f.Stars().StarMapStars[0].x, INT32_MAX);
+        // The hero's system is drawn where it always is.
+        const QImage map = f.Image1->Bitmap;
+        const StarMapStar& home = f.Stars().StarMapStars[94];
+        EXPECT_EQ(map.pixelColor(vcl::RoundHalfEven(home.x * double(1.65f) + map.width() / 2) - 100,
+                                 vcl::RoundHalfEven(map.height() / 2 - home.z * double(1.65f))),
+                  QColor(0, 128, 0));
+        click(f.ToolButton4);
+    });
+    click(main->BitBtn4);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
 TEST_F(SecondaryForms, StarMapButtonDisablesItselfWithoutAGalaxy) {
     dir.write("drune.exe", fixture::game_program_image());
     open();

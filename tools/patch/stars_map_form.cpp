@@ -157,10 +157,13 @@ void TStarsMapForm::DrawStarMap() {
     }
     QPainter p(&Image1->Bitmap);
     const double scale = static_cast<double>(1.65f);
+    // A damaged file may put a star anywhere; one beyond a million pixels is
+    // drawn at the million, as far out of sight.
+    auto pixel = [](double v) { return vcl::RoundHalfEven(std::clamp(v, -1e6, 1e6)); };
     std::array<QPoint, kStarCount> at;
     for (int s = 0; s < kStarCount; ++s) {
         const StarMapStar& star = galaxy_.StarMapStars[s];
-        at[s] = QPoint(vcl::RoundHalfEven(star.x * scale + w / 2) - 100, vcl::RoundHalfEven(h / 2 - star.z * scale));
+        at[s] = QPoint(pixel(star.x * scale + w / 2 - 100), pixel(h / 2 - star.z * scale));
     }
     for (int s = 0; s < kStarCount; ++s) {
         const StarMapStar& star = galaxy_.StarMapStars[s];
