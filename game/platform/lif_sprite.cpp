@@ -34,8 +34,11 @@ uint32_t lif_frame_rows(const LifSprite& sprite, uint32_t frame) {
 }
 
 uint32_t lif_decode_row(const uint8_t* row, size_t available, uint32_t width, uint8_t* pixels, uint8_t* opaque) {
-    std::memset(pixels, 0, width);
-    std::memset(opaque, 0, width);
+    // A sprite of width 0 draws nothing: its callers' row buffers may be null.
+    if (width) {
+        std::memset(pixels, 0, width);
+        std::memset(opaque, 0, width);
+    }
     if (available == 0 || row[0] == 0 || row[0] > available) return 0;
     const uint32_t length = row[0];
     const uint8_t* p = row + 1;

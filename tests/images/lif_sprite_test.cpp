@@ -120,6 +120,12 @@ TEST_F(LifSprites, MalformedRowsAreRefused) {
     }
 }
 
+TEST_F(LifSprites, ASpriteWithoutWidthDecodesRowsOfNothing) {
+    uint32_t length = 0;
+    EXPECT_TRUE(decode({0x03, 0x00, 0x02}, 0, &length).empty());  // no row buffers at all
+    EXPECT_EQ(length, 3u);
+}
+
 TEST_F(LifSprites, MalformedSpritesAreRefused) {
     testdata::Picture frame{2, 2, {1, 2, 3, 4}};
     Bytes good = testdata::lif_sprite(2, 2, {frame, frame});
