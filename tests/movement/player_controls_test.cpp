@@ -199,12 +199,7 @@ TEST_F(ControlsTest, SpaceOnASwitchFiresItsEventWithoutMoving) {
 TEST_F(ControlsTest, ScreenshotOfTheViewReadsBackAsTheFrame) {
     if (std::system("command -v ilbmtoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "netpbm is not installed";
     palette_picture = sine_table + 16388;
-    std::vector<uint8_t> map = testdata::showcase_level();
-    std::memcpy(pc::lin(level_buffer, uint32_t(map.size())), map.data(), map.size());
-    level_file_size = uint32_t(map.size());
-    init_level_state();
-    for (const auto& [path, bytes] : testdata::demo_texture_files())
-        if (path == "TEXAS\\TEMPTEX.TEX") textures(bytes);
+    load_showcase();
     view_mode = 0;
     RendererTest::frame(2 * 128 + 64, 2 * 128 + 64, 132, 4096);
     for (uint32_t i = 400 * 640; i < 480 * 640; ++i) *pc::lin(back_buffer + i) = uint8_t(i / 640);

@@ -20,9 +20,7 @@ namespace {
 class WalkTest : public MovementTest {
 protected:
     void load_map(const std::vector<uint8_t>& map) {
-        std::memcpy(pc::lin(level_buffer, uint32_t(map.size())), map.data(), map.size());
-        level_file_size = uint32_t(map.size());
-        init_level_state();
+        load_level_bytes(map);
         g().vertical_accel = g().vertical_speed = 0;
         settle_player_placement();
         link_monsters_to_segments();

@@ -16,15 +16,7 @@ class LookTest : public RendererTest {
 protected:
     void SetUp() override {
         RendererTest::SetUp();
-        load_map();
-    }
-    void load_map() {
-        std::vector<uint8_t> map = testdata::showcase_level();
-        std::memcpy(pc::lin(level_buffer, uint32_t(map.size())), map.data(), map.size());
-        level_file_size = uint32_t(map.size());
-        init_level_state();
-        for (const auto& [path, bytes] : testdata::demo_texture_files())
-            if (path == "TEXAS\\TEMPTEX.TEX") textures(bytes);
+        load_showcase();
     }
     // Undrawn pixels of the view from the centre of a grid cell.
     int draw_view(const char* name, int col, int row, int32_t level, int32_t heading, int dx = 0, int dy = 0) {

@@ -18,6 +18,7 @@
 #include "platform/video.h"
 #include "support/machine_fixture.h"
 #include "world/world_fixture.h"
+#include "testdata/demo_maps.h"
 #include "testdata/level.h"
 #include "testdata/sine_file.h"
 #include "world/campaign/game_state.h"
@@ -55,12 +56,21 @@ protected:
         MachineTest::TearDown();
     }
 
-    void load(const testdata::LevelDesc& level) {
-        std::vector<uint8_t> bytes = testdata::level_file(level);
+    // A level file's bytes put into the level buffer and set up.
+    void load_level_bytes(const std::vector<uint8_t>& bytes) {
         std::memcpy(pc::lin(level_buffer, uint32_t(bytes.size())), bytes.data(), bytes.size());
         level_file_size = uint32_t(bytes.size());
         init_level_state();
+    }
+    void load(const testdata::LevelDesc& level) {
+        load_level_bytes(testdata::level_file(level));
         invalidate_render_order();
+    }
+    // The demo's showcase level with the demo's start-up texture set.
+    void load_showcase() {
+        load_level_bytes(testdata::showcase_level());
+        for (const auto& [path, bytes] : testdata::demo_texture_files())
+            if (path == "TEXAS\\TEMPTEX.TEX") textures(bytes);
     }
     void textures(const std::vector<uint8_t>& set) {
         write("TEXAS/TEMPTEX.TEX", std::string(set.begin(), set.end()));
