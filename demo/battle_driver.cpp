@@ -8,7 +8,7 @@
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
-#include "world/interior/resource_sets.h"
+#include "world/interior/level/resource_sets.h"
 #include "world/space/combat_simulation.h"
 #include "world/space/energy_model.h"
 #include "world/space/enemy_ai.h"

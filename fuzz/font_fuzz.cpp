@@ -9,7 +9,7 @@
 #include "pc/machine.h"
 #include "platform/startup.h"
 #include "platform/text.h"
-#include "world/interior/view_mode.h"
+#include "world/interior/render/view_mode.h"
 
 using namespace drune_fuzz;
 

@@ -18,12 +18,12 @@
 #include "world/campaign/game_main.h"
 #include "world/game_standins.h"
 #include "world/campaign/game_state.h"
-#include "world/interior/level_loading.h"
-#include "world/interior/level_map.h"
-#include "world/interior/render_visibility.h"
-#include "world/interior/segment_map.h"
-#include "world/interior/resource_sets.h"
-#include "world/interior/view_mode.h"
+#include "world/interior/level/level_loading.h"
+#include "world/interior/level/level_map.h"
+#include "world/interior/render/render_visibility.h"
+#include "world/interior/level/segment_map.h"
+#include "world/interior/level/resource_sets.h"
+#include "world/interior/render/view_mode.h"
 
 namespace drune_fuzz {
 

@@ -2,7 +2,7 @@
 // then set up and drawn from its start and from places the input chooses.
 #include "fuzz_pc.h"
 #include "world/campaign/game_state.h"
-#include "world/interior/level_loading.h"
+#include "world/interior/level/level_loading.h"
 
 using namespace drune_fuzz;
 

@@ -8,10 +8,10 @@
 #include "platform/lif_sprite.h"
 #include "platform/memory_pool.h"
 #include "world/campaign/game_state.h"
-#include "world/interior/monster_sprites.h"
-#include "world/interior/monsters.h"
-#include "world/interior/resource_sets.h"
-#include "world/interior/view_mode.h"
+#include "world/interior/render/monster_sprites.h"
+#include "world/interior/actors/monsters.h"
+#include "world/interior/level/resource_sets.h"
+#include "world/interior/render/view_mode.h"
 
 using namespace drune_fuzz;
 

@@ -8,7 +8,7 @@
 #include "images.h"
 #include "spell_icons.h"
 #include "sprites.h"
-#include "world/interior/resource_sets.h"
+#include "world/interior/level/resource_sets.h"
 
 namespace testdata {
 namespace {

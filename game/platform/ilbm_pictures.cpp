@@ -102,7 +102,7 @@ size_t pack_rows_byterun1(const uint8_t* pixels, int width, int rows, int pitch,
 #include "pc/machine.h"
 #include "startup.h"
 #include "video.h"
-#include "world/interior/view_mode.h"
+#include "world/interior/render/view_mode.h"
 
 void cd_stop_audio();
 

@@ -6,7 +6,7 @@
 #include "pc/dpmi.h"
 #include "pc/machine.h"
 #include "startup.h"
-#include "world/interior/resource_sets.h"
+#include "world/interior/level/resource_sets.h"
 
 namespace {
 

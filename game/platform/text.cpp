@@ -7,7 +7,7 @@
 #include "platform/primitives.h"
 #include "platform/startup.h"
 #include "platform/video.h"
-#include "world/interior/view_mode.h"
+#include "world/interior/render/view_mode.h"
 
 TextState text_state;
 StatusMessage status_message;

@@ -10,9 +10,9 @@
 #include "pc/pump.h"
 #include "startup.h"
 #include "world/campaign/game_state.h"
-#include "world/interior/view_mode.h"
-#include "world/interior/status_panel.h"
-#include "world/interior/view_standins.h"
+#include "world/interior/render/view_mode.h"
+#include "world/screens/status_panel.h"
+#include "world/interior/render/view_standins.h"
 
 namespace {
 

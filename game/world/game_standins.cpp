@@ -9,10 +9,9 @@
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
 #include "platform/startup.h"
-#include "world/interior/level_loading.h"
-#include "world/interior/level_map.h"
-#include "world/interior/monsters.h"
-#include "world/interior/resource_sets.h"
+#include "world/interior/level/level_map.h"
+#include "world/interior/actors/monsters.h"
+#include "world/interior/level/resource_sets.h"
 
 namespace {
 void step(const char* name) { standin_trace().emplace_back(name); }

@@ -24,7 +24,7 @@
 #include "world/game_standins.h"
 #include "world/campaign/game_state.h"
 #include "platform/text.h"
-#include "world/interior/resource_sets.h"
+#include "world/interior/level/resource_sets.h"
 
 namespace drune_test {
 

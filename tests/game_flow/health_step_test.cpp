@@ -2,8 +2,8 @@
 
 #include "game_fixture.h"
 #include "world/game_standins.h"
-#include "world/interior/player_controls.h"  // max_turn_rate, max_walk_speed
-#include "world/interior/health_step.h"
+#include "world/interior/actors/player_controls.h"  // max_turn_rate, max_walk_speed
+#include "world/interior/actors/health_step.h"
 #include "platform/startup.h"
 #include "platform/text.h"
 #include "platform/video.h"

@@ -5,7 +5,7 @@
 #include "image_fixture.h"
 #include "platform/image_banks.h"
 #include "platform/panel_image.h"
-#include "world/interior/resource_sets.h"
+#include "world/interior/level/resource_sets.h"
 #include "testdata/images.h"
 
 namespace {

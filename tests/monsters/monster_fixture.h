@@ -11,11 +11,11 @@
 #include "testdata/level.h"
 #include "testdata/sprites.h"
 #include "world/campaign/game_state.h"
-#include "world/interior/level_loading.h"
-#include "world/interior/monsters.h"
-#include "world/interior/player_movement.h"
-#include "world/interior/resource_sets.h"
-#include "world/interior/segment_map.h"
+#include "world/interior/level/level_loading.h"
+#include "world/interior/actors/monsters.h"
+#include "world/interior/actors/player_movement.h"
+#include "world/interior/level/resource_sets.h"
+#include "world/interior/level/segment_map.h"
 
 namespace drune_test {
 

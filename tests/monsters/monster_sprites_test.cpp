@@ -6,8 +6,8 @@
 #include "monster_fixture.h"
 #include "platform/lif_sprite.h"
 #include "testdata/images.h"
-#include "world/interior/monster_sprites.h"
-#include "world/interior/sprite_draw_lists.h"
+#include "world/interior/render/monster_sprites.h"
+#include "world/interior/render/sprite_draw_lists.h"
 
 namespace drune_test {
 namespace {

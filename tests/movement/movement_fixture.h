@@ -12,12 +12,12 @@
 #include "renderer/renderer_fixture.h"
 #include "testdata/level.h"
 #include "world/campaign/game_state.h"
-#include "world/interior/level_loading.h"
-#include "world/interior/player_movement.h"
+#include "world/interior/level/level_loading.h"
+#include "world/interior/actors/player_movement.h"
 #include "world/game_standins.h"
-#include "world/interior/level_scripts.h"
-#include "world/interior/player_controls.h"
-#include "world/interior/segment_map.h"
+#include "world/interior/level/level_scripts.h"
+#include "world/interior/actors/player_controls.h"
+#include "world/interior/level/segment_map.h"
 
 namespace drune_test {
 

@@ -12,8 +12,8 @@
 #include "testdata/sine_file.h"
 #include "world/campaign/game_main.h"
 #include "world/game_standins.h"
-#include "world/interior/player_controls.h"
-#include "world/interior/view_mode.h"
+#include "world/interior/actors/player_controls.h"
+#include "world/interior/render/view_mode.h"
 
 namespace drune_test {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "movement_fixture.h"
-#include "world/interior/level_scripts.h"
+#include "world/interior/level/level_scripts.h"
 
 namespace drune_test {
 namespace {

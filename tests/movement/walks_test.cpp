@@ -10,9 +10,9 @@
 #include "movement_fixture.h"
 #include "platform/interrupt_record.h"
 #include "testdata/demo_maps.h"
-#include "world/interior/player_controls.h"
-#include "world/interior/render_level.h"
-#include "world/interior/render_visibility.h"
+#include "world/interior/actors/player_controls.h"
+#include "world/interior/render/render_level.h"
+#include "world/interior/render/render_visibility.h"
 
 namespace drune_test {
 namespace {

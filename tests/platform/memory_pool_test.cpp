@@ -7,7 +7,7 @@
 #include "platform/memory_pool.h"
 #include "platform/startup.h"
 #include "support/machine_fixture.h"
-#include "world/interior/resource_sets.h"
+#include "world/interior/level/resource_sets.h"
 
 namespace {
 

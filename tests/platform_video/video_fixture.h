@@ -22,8 +22,8 @@
 #include "platform/video.h"
 #include "support/machine_fixture.h"
 #include "world/campaign/game_state.h"
-#include "world/interior/view_mode.h"
-#include "world/interior/view_standins.h"
+#include "world/interior/render/view_mode.h"
+#include "world/interior/render/view_standins.h"
 
 namespace drune_test {
 

@@ -8,7 +8,7 @@
 #include "pc/machine.h"
 #include "platform/interrupt_record.h"
 #include "platform/video.h"
-#include "world/interior/view_mode.h"
+#include "world/interior/render/view_mode.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "renderer_fixture.h"
 #include "testdata/demo_maps.h"
-#include "world/interior/level_loading.h"
-#include "world/interior/level_scripts.h"
-#include "world/interior/sector_animation.h"
+#include "world/interior/level/level_map.h"
+#include "world/interior/level/level_scripts.h"
+#include "world/interior/level/sector_animation.h"
 
 namespace drune_test {
 namespace {

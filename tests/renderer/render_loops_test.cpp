@@ -6,7 +6,7 @@
 
 #include "renderer_fixture.h"
 #include "testdata/demo_maps.h"
-#include "world/interior/render_level.h"
+#include "world/interior/render/render_level.h"
 
 namespace drune_test {
 namespace {

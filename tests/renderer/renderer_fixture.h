@@ -22,13 +22,13 @@
 #include "testdata/level.h"
 #include "testdata/sine_file.h"
 #include "world/campaign/game_state.h"
-#include "world/interior/level_loading.h"
-#include "world/interior/render_surfaces.h"
-#include "world/interior/render_visibility.h"
-#include "world/interior/segment_map.h"
-#include "world/interior/resource_sets.h"
-#include "world/interior/view_mode.h"
-#include "world/interior/view_standins.h"
+#include "world/interior/level/level_loading.h"
+#include "world/interior/render/render_surfaces.h"
+#include "world/interior/render/render_visibility.h"
+#include "world/interior/level/segment_map.h"
+#include "world/interior/level/resource_sets.h"
+#include "world/interior/render/view_mode.h"
+#include "world/interior/render/view_standins.h"
 
 namespace drune_test {
 

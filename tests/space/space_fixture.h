@@ -11,7 +11,7 @@
 #include "platform/primitives.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
-#include "world/interior/resource_sets.h"
+#include "world/interior/level/resource_sets.h"
 #include "world/space/combat_simulation.h"
 #include "world/space/space_object.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/memory_pool.h"
 #include "platform/startup.h"
-#include "world/interior/resource_sets.h"
+#include "world/interior/level/resource_sets.h"
 
 namespace drune_test {
 

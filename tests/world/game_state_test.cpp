@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "world/campaign/game_state.h"
-#include "world/interior/level_loading.h"
+#include "world/interior/level/level_map.h"
 #include "world_fixture.h"
 
 using drune_test::WorldTest;

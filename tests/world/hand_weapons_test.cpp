@@ -12,10 +12,10 @@
 #include "platform/pair_packed.h"
 #include "platform/text.h"
 #include "world/campaign/program_image.h"
-#include "world/interior/hand_weapons.h"
-#include "world/interior/monsters.h"
-#include "world/interior/status_panel.h"
-#include "world/interior/terminal_screens.h"
+#include "world/interior/actors/hand_weapons.h"
+#include "world/interior/actors/monsters.h"
+#include "world/screens/status_panel.h"
+#include "world/screens/terminal_screens.h"
 
 namespace drune_test {
 namespace {

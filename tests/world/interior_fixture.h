@@ -15,9 +15,9 @@
 #include "testdata/level.h"
 #include "testdata/sine_file.h"
 #include "world/campaign/game_state.h"
-#include "world/interior/level_loading.h"
-#include "world/interior/player_controls.h"
-#include "world/interior/view_mode.h"
+#include "world/interior/level/level_loading.h"
+#include "world/interior/actors/player_controls.h"
+#include "world/interior/render/view_mode.h"
 #include "world_fixture.h"
 
 namespace drune_test {

@@ -10,8 +10,8 @@
 #include "testdata/level.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
-#include "world/interior/segment_map.h"
-#include "world/interior/level_loading.h"
+#include "world/interior/level/segment_map.h"
+#include "world/interior/level/level_loading.h"
 #include "world_fixture.h"
 
 using drune_test::WorldTest;

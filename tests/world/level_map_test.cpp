@@ -5,7 +5,7 @@
 
 #include "testdata/demo_maps.h"
 #include "testdata/level.h"
-#include "world/interior/level_map.h"
+#include "world/interior/level/level_map.h"
 
 namespace {
 

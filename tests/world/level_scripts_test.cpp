@@ -7,9 +7,9 @@
 #include "testdata/level.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
-#include "world/interior/level_loading.h"
-#include "world/interior/level_scripts.h"
-#include "world/interior/sector_animation.h"
+#include "world/interior/level/level_loading.h"
+#include "world/interior/level/level_scripts.h"
+#include "world/interior/level/sector_animation.h"
 #include "world/world_fixture.h"
 
 namespace drune_test {

@@ -6,8 +6,8 @@
 
 #include "interior_fixture.h"
 #include "pc/clib.h"
-#include "world/interior/resource_sets.h"
-#include "world/interior/terminal_screens.h"
+#include "world/interior/level/resource_sets.h"
+#include "world/screens/terminal_screens.h"
 
 namespace drune_test {
 namespace {

@@ -5,8 +5,8 @@
 #include "testdata/level.h"
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
-#include "world/interior/level_loading.h"
-#include "world/interior/sector_animation.h"
+#include "world/interior/level/level_loading.h"
+#include "world/interior/level/sector_animation.h"
 #include "world/world_fixture.h"
 
 namespace drune_test {

@@ -4,9 +4,9 @@
 
 #include "testdata/level.h"
 #include "world/campaign/game_state.h"
-#include "world/interior/level_loading.h"
-#include "world/interior/player_movement.h"
-#include "world/interior/segment_map.h"
+#include "world/interior/level/level_loading.h"
+#include "world/interior/actors/player_movement.h"
+#include "world/interior/level/segment_map.h"
 #include "world/world_fixture.h"
 
 namespace drune_test {

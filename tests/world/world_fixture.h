@@ -14,8 +14,8 @@
 #include "support/machine_fixture.h"
 #include "testdata/demo_maps.h"
 #include "testdata/demo_resources.h"
-#include "world/interior/level_map.h"
-#include "world/interior/resource_sets.h"
+#include "world/interior/level/level_map.h"
+#include "world/interior/level/resource_sets.h"
 
 namespace drune_test {
 

@@ -4,7 +4,7 @@
 
 #include "pc/machine.h"
 #include "world/campaign/program_image.h"
-#include "world/interior/level_loading.h"
+#include "world/interior/level/level_loading.h"
 
 const int32_t DEFAULT_DARK_BEINGS_ROUTE[DARK_BEINGS_ROUTE_LENGTH] = {
     38, 10, 60, 52, 27, 65, 44, 46, 45, 19, 47, 26, 64, 83, 54, 24, 6,  67, 84, 8,  17,

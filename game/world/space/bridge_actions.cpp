@@ -7,7 +7,7 @@
 
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
-#include "world/interior/resource_sets.h"
+#include "world/interior/level/resource_sets.h"
 #include "world/space/targets.h"
 
 SpaceObject* destroy_object(SpaceObject& object) {

@@ -2,7 +2,7 @@
 
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
-#include "world/interior/resource_sets.h"
+#include "world/interior/level/resource_sets.h"
 #include "world/space/space_object.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "world/interior/resource_sets.h"
+#include "world/interior/level/resource_sets.h"
 
 #include "pc/machine.h"
 #include "platform/file_io.h"
@@ -8,8 +8,8 @@
 #include "world/campaign/game_state.h"
 #include "platform/sound.h"
 #include "world/game_standins.h"
-#include "world/interior/level_loading.h"
-#include "world/interior/monsters.h"
+#include "world/interior/level/level_loading.h"
+#include "world/interior/actors/monsters.h"
 
 PoolHandle resource_slots[RESOURCE_SLOT_COUNT];
 

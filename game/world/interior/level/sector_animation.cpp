@@ -1,4 +1,4 @@
-#include "world/interior/sector_animation.h"
+#include "world/interior/level/sector_animation.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,7 +11,7 @@
 #include "platform/sound.h"
 #include "world/campaign/game_main.h"
 #include "world/game_standins.h"
-#include "world/interior/level_loading.h"
+#include "world/interior/level/level_map.h"
 
 namespace {
 

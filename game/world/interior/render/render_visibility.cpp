@@ -1,15 +1,16 @@
-#include "world/interior/render_visibility.h"
+#include "world/interior/render/render_visibility.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/fixed_point_maths.h"
-#include "world/interior/render_level.h"
-#include "world/interior/render_surfaces.h"
-#include "world/interior/segment_map.h"
-#include "world/interior/sprite_draw_lists.h"
-#include "world/interior/view_mode.h"
-#include "world/interior/view_standins.h"
+#include "world/interior/render/render_level.h"
+#include "world/interior/render/render_surfaces.h"
+#include "world/interior/level/level_loading.h"  // level_texture_block
+#include "world/interior/level/segment_map.h"
+#include "world/interior/render/sprite_draw_lists.h"
+#include "world/interior/render/view_mode.h"
+#include "world/interior/render/view_standins.h"
 #include "world/campaign/game_state.h"
 
 using namespace render_level;

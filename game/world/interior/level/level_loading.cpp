@@ -1,4 +1,4 @@
-#include "world/interior/level_loading.h"
+#include "world/interior/level/level_loading.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,12 +15,12 @@
 #include "platform/texture_set.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
-#include "world/interior/status_panel.h"
-#include "world/interior/monsters.h"
-#include "world/interior/player_movement.h"
-#include "world/interior/render_visibility.h"
-#include "world/interior/resource_sets.h"
-#include "world/interior/segment_map.h"
+#include "world/screens/status_panel.h"
+#include "world/interior/actors/monsters.h"
+#include "world/interior/actors/player_movement.h"
+#include "world/interior/render/render_visibility.h"
+#include "world/interior/level/resource_sets.h"
+#include "world/interior/level/segment_map.h"
 
 const char* const SHIP_MAP_NAMES[SHIP_TYPE_COUNT] = {
     "IMP\\SCOUT",    "IMP\\ENFORCE",  "IMP\\CRUISER",  "IMP\\STARBASE", "VARG\\STALKER", "VARG\\DESTROY",
@@ -49,8 +49,6 @@ const BaseMap BASE_MAPS[BASE_MAP_COUNT] = {
     {3, "BASE\\V_BASE5"}, {3, "BASE\\V_BASE5"}, {3, "BASE\\V_BASE5"}, {3, "BASE\\V_BASE5"},
     {3, "BASE\\V_BASE5"}, {3, "BASE\\V_BASE5"}, {3, "BASE\\V_BASE5"}, {3, "BASE\\V_BASE5"},
 };
-
-LevelHeader level_header;
 
 namespace {
 
@@ -435,12 +433,6 @@ uint32_t level_texture_block(uint32_t* count) {
     *count = texture_count(size);
     return *count ? pool_address(block) : 0;
 }
-
-uint32_t level_monster(uint32_t i) { return load32(level_header.monster_table + 4 * i); }
-uint32_t level_sector(uint32_t i) { return load32(level_header.sector_table + 4 * i); }
-uint32_t level_segment(uint32_t i) { return load32(level_header.segment_table + 4 * i); }
-uint32_t level_event(uint32_t i) { return load32(level_header.event_table + 4 * i); }
-uint32_t level_action(uint32_t i) { return load32(level_header.action_table + 4 * i); }
 
 // The actor store.
 

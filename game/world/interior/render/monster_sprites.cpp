@@ -1,4 +1,4 @@
-#include "world/interior/monster_sprites.h"
+#include "world/interior/render/monster_sprites.h"
 
 #include <algorithm>
 
@@ -7,10 +7,10 @@
 #include "platform/image_banks.h"
 #include "platform/startup.h"
 #include "world/campaign/game_state.h"
-#include "world/interior/level_loading.h"
-#include "world/interior/monsters.h"
-#include "world/interior/resource_sets.h"
-#include "world/interior/view_mode.h"
+#include "world/interior/level/level_map.h"
+#include "world/interior/actors/monsters.h"
+#include "world/interior/level/resource_sets.h"
+#include "world/interior/render/view_mode.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "world/interior/monsters.h"
+#include "world/interior/actors/monsters.h"
 
 #include <algorithm>
 #include <array>
@@ -13,11 +13,11 @@
 #include "world/campaign/game_state.h"
 #include "world/campaign/program_image.h"
 #include "world/game_standins.h"
-#include "world/interior/status_panel.h"
-#include "world/interior/level_loading.h"
-#include "world/interior/player_movement.h"
-#include "world/interior/render_level.h"
-#include "world/interior/segment_map.h"
+#include "world/screens/status_panel.h"
+#include "world/interior/level/level_map.h"
+#include "world/interior/actors/player_movement.h"
+#include "world/interior/render/render_level.h"
+#include "world/interior/level/segment_map.h"
 
 using namespace render_level;
 

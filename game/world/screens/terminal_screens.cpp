@@ -1,4 +1,4 @@
-#include "world/interior/terminal_screens.h"
+#include "world/screens/terminal_screens.h"
 
 #include "platform/interrupt_record.h"
 #include "platform/pair_packed.h"
@@ -8,11 +8,11 @@
 #include "world/campaign/game_state.h"
 #include "platform/sound.h"
 #include "world/game_standins.h"
-#include "world/interior/health_step.h"
-#include "world/interior/status_panel.h"
-#include "world/interior/player_controls.h"
-#include "world/interior/resource_sets.h"
-#include "world/interior/view_mode.h"
+#include "world/interior/actors/health_step.h"
+#include "world/screens/status_panel.h"
+#include "world/interior/actors/player_controls.h"
+#include "world/interior/level/resource_sets.h"
+#include "world/interior/render/view_mode.h"
 #include "world/space/space_object.h"
 
 int32_t saved_row_width = SCREEN_WIDTH;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "world/interior/level_map.h"
+#include "world/interior/level/level_map.h"
 
 // Side event byte: bits 0-5 the event, bit 6 fire once, bit 7 disabled.
 inline constexpr uint8_t SIDE_EVENT_NUMBER = 0x3F;

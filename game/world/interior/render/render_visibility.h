@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "world/interior/level_map.h"
+#include "world/interior/level/level_map.h"
 
 inline constexpr uint32_t FLOOD_QUEUE_SIZE = 4096;
 inline constexpr int32_t WINDOW_NONE = -1;

@@ -1,17 +1,17 @@
-#include "world/interior/health_step.h"
+#include "world/interior/actors/health_step.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "world/game_standins.h"
-#include "world/interior/player_controls.h"
+#include "world/interior/actors/player_controls.h"
 #include "platform/interrupt_record.h"
 #include "platform/startup.h"
 #include "platform/text.h"
 #include "platform/video.h"
 #include "world/campaign/program_image.h"
 #include "world/campaign/game_state.h"
-#include "world/interior/view_mode.h"
+#include "world/interior/render/view_mode.h"
 
 FrameTimeRing frame_time_ring;
 

@@ -226,3 +226,16 @@ const char* level_check_text(LevelCheck check);
 // range, every list terminated inside the image, and no table or record that
 // the game rewrites overlapping another.
 LevelCheck check_level_image(const uint8_t* image, uint32_t size);
+
+// The relocated copy of the buffer's header: the nine offsets are addresses.
+extern LevelHeader level_header;
+
+// Addresses of the records of the loaded (relocated) level, by index; the
+// indices were checked when the level was loaded.
+uint32_t level_monster(uint32_t i);
+uint32_t level_sector(uint32_t i);
+uint32_t level_segment(uint32_t i);
+uint32_t level_event(uint32_t i);
+uint32_t level_action(uint32_t i);
+inline uint32_t level_side(uint32_t i) { return level_header.side_array + i * sizeof(LevelSide); }
+inline uint32_t level_point(uint32_t i) { return level_header.point_array + i * sizeof(LevelPoint); }

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "world/interior/level_map.h"
+#include "world/interior/level/level_map.h"
 
 inline constexpr int32_t CREATURE_KINDS = 20;
 inline constexpr int32_t OBJECT_KIND_FIRST = 0x80;

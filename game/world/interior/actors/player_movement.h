@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "world/interior/level_map.h"
+#include "world/interior/level/level_map.h"
 
 inline constexpr int32_t STEP_HEIGHT = 30;        // highest step climbed
 inline constexpr int32_t HEADROOM = 75;           // lowest room passed

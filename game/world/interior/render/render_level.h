@@ -6,8 +6,7 @@
 #include <cstring>
 
 #include "pc/machine.h"
-#include "world/interior/level_loading.h"
-#include "world/interior/level_map.h"
+#include "world/interior/level/level_map.h"
 
 namespace render_level {
 

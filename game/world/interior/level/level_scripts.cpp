@@ -1,4 +1,4 @@
-#include "world/interior/level_scripts.h"
+#include "world/interior/level/level_scripts.h"
 
 #include <algorithm>
 #include <bitset>
@@ -10,11 +10,11 @@
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
-#include "world/interior/terminal_screens.h"
-#include "world/interior/level_loading.h"
-#include "world/interior/player_movement.h"
-#include "world/interior/segment_map.h"
-#include "world/interior/sector_animation.h"
+#include "world/screens/terminal_screens.h"
+#include "world/interior/level/level_map.h"
+#include "world/interior/actors/player_movement.h"
+#include "world/interior/level/segment_map.h"
+#include "world/interior/level/sector_animation.h"
 
 int32_t move_blocked = 0;
 int32_t pending_move[2] = {0, 0};

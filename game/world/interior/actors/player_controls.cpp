@@ -1,6 +1,6 @@
-#include "world/interior/player_controls.h"
+#include "world/interior/actors/player_controls.h"
 
-#include "world/interior/hand_weapons.h"
+#include "world/interior/actors/hand_weapons.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,11 +17,11 @@
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
-#include "world/interior/level_loading.h"
-#include "world/interior/level_scripts.h"
-#include "world/interior/player_movement.h"
-#include "world/interior/segment_map.h"
-#include "world/interior/view_mode.h"
+#include "world/interior/level/level_map.h"
+#include "world/interior/level/level_scripts.h"
+#include "world/interior/actors/player_movement.h"
+#include "world/interior/level/segment_map.h"
+#include "world/interior/render/view_mode.h"
 
 int32_t walk_speed = START_WALK_SPEED;
 int32_t max_walk_speed = START_WALK_SPEED;

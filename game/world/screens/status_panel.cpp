@@ -1,4 +1,4 @@
-#include "world/interior/status_panel.h"
+#include "world/screens/status_panel.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,11 +10,11 @@
 #include "platform/text.h"
 #include "platform/video.h"
 #include "world/campaign/game_state.h"
-#include "world/interior/hand_weapons.h"
-#include "world/interior/monsters.h"
-#include "world/interior/health_step.h"
-#include "world/interior/resource_sets.h"
-#include "world/interior/view_mode.h"
+#include "world/interior/actors/hand_weapons.h"
+#include "world/interior/actors/monsters.h"
+#include "world/interior/actors/health_step.h"
+#include "world/interior/level/resource_sets.h"
+#include "world/interior/render/view_mode.h"
 
 const uint8_t KEY_ICON_COLOURS[8] = {0x37, 0x27, 0x47, 0x57, 0x67, 0x77, 0xF7, 0xB7};
 

@@ -1,4 +1,4 @@
-#include "world/interior/level_map.h"
+#include "world/interior/level/level_map.h"
 
 #include <algorithm>
 #include <cstring>
@@ -265,3 +265,22 @@ const char* level_check_text(LevelCheck check) {
 }
 
 LevelCheck check_level_image(const uint8_t* image, uint32_t size) { return Checker(image, size).run(); }
+
+LevelHeader level_header;
+
+namespace {
+
+// The tables may lie at any offset of the level file, so entries are read bytewise.
+uint32_t table_entry(uint32_t table, uint32_t i) {
+    uint32_t v;
+    std::memcpy(&v, pc::lin(table + 4 * i, 4), 4);
+    return v;
+}
+
+}  // namespace
+
+uint32_t level_monster(uint32_t i) { return table_entry(level_header.monster_table, i); }
+uint32_t level_sector(uint32_t i) { return table_entry(level_header.sector_table, i); }
+uint32_t level_segment(uint32_t i) { return table_entry(level_header.segment_table, i); }
+uint32_t level_event(uint32_t i) { return table_entry(level_header.event_table, i); }
+uint32_t level_action(uint32_t i) { return table_entry(level_header.action_table, i); }

@@ -1,11 +1,11 @@
-#include "world/interior/segment_map.h"
+#include "world/interior/level/segment_map.h"
 
 #include <cstddef>
 
 #include "pc/machine.h"
 #include "world/campaign/game_state.h"
-#include "world/interior/player_movement.h"
-#include "world/interior/render_level.h"
+#include "world/interior/actors/player_movement.h"
+#include "world/interior/render/render_level.h"
 
 using namespace render_level;
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "world/interior/level_map.h"
+#include "world/interior/level/level_map.h"
 
 struct Monster;
 

@@ -1,4 +1,4 @@
-#include "world/interior/render_surfaces.h"
+#include "world/interior/render/render_surfaces.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,9 +7,9 @@
 #include "platform/startup.h"
 #include "platform/texture_set.h"
 #include "platform/video.h"
-#include "world/interior/render_level.h"
-#include "world/interior/render_visibility.h"
-#include "world/interior/view_mode.h"
+#include "world/interior/render/render_level.h"
+#include "world/interior/render/render_visibility.h"
+#include "world/interior/render/view_mode.h"
 #include "world/campaign/game_state.h"
 
 using namespace render_level;

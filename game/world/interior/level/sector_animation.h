@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "world/interior/level_map.h"
+#include "world/interior/level/level_map.h"
 
 inline constexpr uint8_t SECTOR_CHANNELS_RUN = 0x40;
 inline constexpr uint8_t CHANNEL_STOPPED = 0x80;

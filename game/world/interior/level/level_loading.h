@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "world/interior/level_map.h"
+#include "world/interior/level/level_map.h"
 
 inline constexpr int SHIP_TYPE_COUNT = 16;
 inline constexpr int BASE_MAP_COUNT = 49;
@@ -27,9 +27,6 @@ extern const uint8_t SHIP_MAP_VARIANTS[SHIP_TYPE_COUNT];
 extern const char* const SHIP_MAP_TEXTURES[SHIP_TYPE_COUNT];
 extern const char* const BASE_TEXTURES[4];
 extern const BaseMap BASE_MAPS[BASE_MAP_COUNT];
-
-// The relocated copy of the buffer's header: the nine offsets are addresses.
-extern LevelHeader level_header;
 
 // The texture names as the game keeps them in its data (PC memory): the nine
 // sets of the maps back to back, then the start-up texture path.
@@ -83,14 +80,5 @@ void restore_base_monsters();
 // free one (only when `take_free`), else -1.
 int monsdata_find_slot(int32_t id, int top, int bottom, bool take_free);
 
-// Addresses of the records of the loaded (relocated) level, by index; the
-// indices were checked when the level was loaded.
-uint32_t level_monster(uint32_t i);
-uint32_t level_sector(uint32_t i);
-uint32_t level_segment(uint32_t i);
-uint32_t level_event(uint32_t i);
-uint32_t level_action(uint32_t i);
-inline uint32_t level_side(uint32_t i) { return level_header.side_array + i * sizeof(LevelSide); }
-inline uint32_t level_point(uint32_t i) { return level_header.point_array + i * sizeof(LevelPoint); }
 // The animation table reference of a monster kind.
 uint32_t monster_animation_table(int32_t kind);

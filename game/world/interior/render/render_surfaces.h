@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "world/interior/level_map.h"
+#include "world/interior/level/level_map.h"
 
 // Texture kinds of a polygon.
 inline constexpr int32_t KIND_WALL = 0;

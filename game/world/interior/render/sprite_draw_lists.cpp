@@ -1,16 +1,16 @@
-#include "world/interior/sprite_draw_lists.h"
+#include "world/interior/render/sprite_draw_lists.h"
 
 #include <algorithm>
 
 #include "pc/machine.h"
 #include "world/campaign/game_state.h"
-#include "world/interior/monster_sprites.h"
-#include "world/interior/monsters.h"
-#include "world/interior/render_level.h"
-#include "world/interior/render_surfaces.h"
-#include "world/interior/render_visibility.h"
-#include "world/interior/segment_map.h"
-#include "world/interior/view_mode.h"
+#include "world/interior/render/monster_sprites.h"
+#include "world/interior/actors/monsters.h"
+#include "world/interior/render/render_level.h"
+#include "world/interior/render/render_surfaces.h"
+#include "world/interior/render/render_visibility.h"
+#include "world/interior/level/segment_map.h"
+#include "world/interior/render/view_mode.h"
 
 using namespace render_level;
 

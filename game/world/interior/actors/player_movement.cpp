@@ -1,4 +1,4 @@
-#include "world/interior/player_movement.h"
+#include "world/interior/actors/player_movement.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,10 +9,10 @@
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
-#include "world/interior/level_scripts.h"
-#include "world/interior/render_level.h"
-#include "world/interior/sector_animation.h"
-#include "world/interior/segment_map.h"
+#include "world/interior/level/level_scripts.h"
+#include "world/interior/render/render_level.h"
+#include "world/interior/level/sector_animation.h"
+#include "world/interior/level/segment_map.h"
 
 using namespace render_level;
 

@@ -1,4 +1,4 @@
-#include "world/interior/hand_weapons.h"
+#include "world/interior/actors/hand_weapons.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,15 +20,15 @@
 #include "platform/video.h"
 #include "world/campaign/game_state.h"
 #include "world/campaign/program_image.h"
-#include "world/interior/health_step.h"
-#include "world/interior/level_loading.h"
-#include "world/interior/monsters.h"
-#include "world/interior/player_controls.h"
-#include "world/interior/player_movement.h"
-#include "world/interior/render_visibility.h"
-#include "world/interior/resource_sets.h"
-#include "world/interior/status_panel.h"
-#include "world/interior/view_mode.h"
+#include "world/interior/actors/health_step.h"
+#include "world/interior/level/level_map.h"
+#include "world/interior/actors/monsters.h"
+#include "world/interior/actors/player_controls.h"
+#include "world/interior/actors/player_movement.h"
+#include "world/interior/render/render_visibility.h"
+#include "world/interior/level/resource_sets.h"
+#include "world/screens/status_panel.h"
+#include "world/interior/render/view_mode.h"
 
 const uint8_t ABILITY_KIND[ABILITY_COUNT] = {2, 2, 3, 0, 4, 2, 2, 1, 3, 1, 3, 1, 3, 3, 3};
 const uint8_t ABILITY_SOUND[ABILITY_COUNT] = {4, 14, 0, 0, 6, 13, 15, 12, 0, 0, 8, 0, 9, 7, 8};

@@ -1,4 +1,4 @@
-#include "world/interior/view_mode.h"
+#include "world/interior/render/view_mode.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "platform/interrupt_record.h"
 #include "platform/startup.h"
 #include "platform/video.h"
-#include "world/interior/view_standins.h"
+#include "world/interior/render/view_standins.h"
 
 const ViewRecord VIEW_RECORDS[VIEW_RECORD_COUNT] = {
     {0, 640, 0, 400, 40, 400, 200, 200, 640, 320, 200, 320, 200, 0},

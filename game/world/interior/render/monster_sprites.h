@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/lif_sprite.h"
-#include "world/interior/level_map.h"
+#include "world/interior/level/level_map.h"
 
 inline constexpr int32_t SPRITE_NEAREST_DEPTH = 5;  // nearer records are not drawn
 
