@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "game_directory.h"
 #include "testdata/level.h"
 #include "tower_map.h"
@@ -21,6 +23,8 @@ TEST(TowerMap, OtherFilesAreNotTheDeckMap) {
     const auto tower = fixture::tower_map();
     auto with32 = [&](size_t at, uint32_t v) {
         auto b = tower;
+        // The bound also tells the optimiser that the copy is not empty.
+        if (b.size() < at + 4) throw std::out_of_range("past the fixture");
         for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
         return b;
     };
