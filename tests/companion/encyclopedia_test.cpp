@@ -468,7 +468,7 @@ TEST_F(Encyclopedia, AMissingMusicFileIsReportedAndShipZeroStillShows) {
 TEST_F(Encyclopedia, ItsMusicLoopsAndStopsOnClosing) {
     dir.write("MP3/music3.mp3", silence_wave(120));
     open();
-    QTest::qWait(300);
+    vcl::TMediaPlayer::AdvanceSilentClock(300);
     EXPECT_TRUE(form->MediaPlayer1->Playing());
     EXPECT_LT(form->MediaPlayer1->Position(), 120);
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);

@@ -229,8 +229,7 @@ TEST_F(SpriteViewer, AnimatesUntilStoppedAndNeverTwice) {
     EXPECT_TRUE(form->StopFlag);
     form->ShownFrame = 3;
     QTest::mouseClick(form->ToolButton12, Qt::LeftButton);
-    QTest::qWait(20);
-    EXPECT_FALSE(form->Animating());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Animating(); }, 60000));
     EXPECT_EQ(form->ShownFrame, 1);  // frame 3 drawn, then 1 after it: 1 - 1 is held at 1
 }
 

@@ -88,8 +88,8 @@ TEST_F(MainMenu, ShowsItsButtonsAndPlaysTheMusicOnActivation) {
     EXPECT_TRUE(form->MediaPlayer1->Playing());
     EXPECT_EQ(form->MediaPlayer1->Length(), 1044);
     EXPECT_TRUE(boxes.boxes.empty());
-    // The marquee turns the caption every 200 ms.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->windowTitle().size() == 130; }, 1000));
+    // The marquee turns the caption every 200 ms; the bound only stops a marquee that never turns.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->windowTitle().size() == 130; }, 60000));
 }
 
 TEST_F(MainMenu, TheInstallButtonIsEnabledExactlyWithoutTheMarker) {
@@ -109,7 +109,7 @@ TEST_F(MainMenu, TheMusicLoopsAtTheEndOfItsTrack) {
     open();
     EXPECT_EQ(form->MediaPlayer1->Length(), 120);
     // Past the end of the track the music plays again from its start.
-    QTest::qWait(300);
+    vcl::TMediaPlayer::AdvanceSilentClock(300);
     EXPECT_TRUE(form->MediaPlayer1->Playing());
     EXPECT_LT(form->MediaPlayer1->Position(), 120);
 }
@@ -117,9 +117,8 @@ TEST_F(MainMenu, TheMusicLoopsAtTheEndOfItsTrack) {
 TEST_F(MainMenu, ClosingAFormRestartsTheMusicFromItsBeginning) {
     dir.write("MP3/music1.mp3", mpeg_frames(400));  // 10.4 s
     open();
-    QTest::qWait(1500);
-    int64_t before = form->MediaPlayer1->Position();
-    EXPECT_GE(before, 1500);
+    vcl::TMediaPlayer::AdvanceSilentClock(1500);
+    EXPECT_EQ(form->MediaPlayer1->Position(), 1500);
     click_and_close(form->BitBtn4);
     EXPECT_EQ(opened_title, QString::fromUtf8("ОБ АВТОРАХ ИГРЫ"));
     EXPECT_LT(form->MediaPlayer1->Position(), 1000);
@@ -128,7 +127,7 @@ TEST_F(MainMenu, ClosingAFormRestartsTheMusicFromItsBeginning) {
 
 TEST_F(MainMenu, ButtonsPlayTheClickAndOpenTheirForms) {
     dir.write("MP3/music1.mp3", mpeg_frames(400));
-    dir.write("MP3/start.wav", silence_wave(10000));  // still playing however slow the machine
+    dir.write("MP3/start.wav", silence_wave(10000));
     dir.write("MP3/music3.mp3", mpeg_frames(400));      // the encyclopedia's
     open();
     struct Case {

@@ -9,6 +9,7 @@
 #include "pc/arena.h"
 #include "pc/clib.h"
 #include "pc/dpmi.h"
+#include "pc/memory.h"
 #include "support/machine_fixture.h"
 
 using drune_test::MachineTest;
@@ -47,17 +48,34 @@ TEST_F(MachineTest, TypedAccessReadsWhatWasWritten) {
 }
 
 TEST_F(MachineTest, MemoryIsZeroAndTakesHostPagesOnlyWhenTouched) {
-    // Boot touched nothing in extended memory beyond the program's data object.
+    // Whatever machines ran before in this process, a new one reads zero.
     const uint32_t start = 0x200000, length = 16u * 1024 * 1024;
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    std::vector<unsigned char> resident(length / page);
-    uint8_t* bytes = pc::lin(start, length);
-    ASSERT_EQ(mincore(bytes, length, resident.data()), 0);
-    EXPECT_EQ(std::count(resident.begin(), resident.end(), 0), long(resident.size()));
+    const uint8_t* bytes = pc::lin(start, length);
+    EXPECT_TRUE(std::all_of(bytes, bytes + length, [](uint8_t b) { return b == 0; }));
     uint32_t top = pc::machine().memory.extended_end() - 4;
     EXPECT_EQ(*pc::at<uint32_t>(top), 0u);
     *pc::at<uint32_t>(top) = 0xDEADBEEF;
     EXPECT_EQ(*pc::at<uint32_t>(top), 0xDEADBEEFu);
+}
+
+// A size no machine takes, so that no earlier test's pages are handed out.
+TEST(ZeroPages, TakeHostPagesOnlyWhenTouchedAndComeBackZero) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE)), size = 777 * page;
+    auto resident_pages = [&](const uint8_t* bytes) {
+        std::vector<unsigned char> resident(size / page);
+        EXPECT_EQ(mincore(const_cast<uint8_t*>(bytes), size, resident.data()), 0);
+        return std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; });
+    };
+    {
+        pc::ZeroPages first(size);
+        EXPECT_EQ(resident_pages(first.data()), 0);
+        first.data()[5 * page + 3] = 9;
+        EXPECT_EQ(resident_pages(first.data()), 1);
+    }
+    // The pages given back may be kept for the next of the same size: zeroed.
+    pc::ZeroPages second(size);
+    EXPECT_LE(resident_pages(second.data()), 1);
+    EXPECT_TRUE(std::all_of(second.data(), second.data() + size, [](uint8_t b) { return b == 0; }));
 }
 
 TEST_F(MachineTest, VideoWindowFollowsTheMappedBank) {

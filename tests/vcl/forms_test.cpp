@@ -124,7 +124,7 @@ TEST(Controls, TimerCallsOnTimerWhileEnabled) {
     timer.SetInterval(1);
     timer.SetEnabled(true);
     EXPECT_TRUE(timer.Enabled());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.Enabled(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.Enabled(); }, 60000));
     EXPECT_EQ(calls, 3);
 }
 

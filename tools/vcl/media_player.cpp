@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "vcl/files.h"
 
@@ -14,6 +15,9 @@ namespace vcl {
 namespace {
 
 bool force_silent = false;
+// The tests' clock and the players that may be playing on it.
+int64_t test_clock = 0;
+std::set<TMediaPlayer*> players;
 
 uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
@@ -96,16 +100,45 @@ void TMediaPlayer::ForceSilent(bool silent) {
     force_silent = silent;
 }
 
-TMediaPlayer::TMediaPlayer(QObject* parent) : QObject(parent) {
-    end_timer_.setSingleShot(true);
-    connect(&end_timer_, &QTimer::timeout, this, [this] {
-        start_position_ = length_;
-        playing_ = false;
-        Ended();
-    });
+void TMediaPlayer::AdvanceSilentClock(int64_t ms) {
+    const int64_t until = test_clock + ms;
+    // Ends come in the order of their moments; a player that ends may start
+    // again (a loop) and end once more within the same advance.
+    for (;;) {
+        TMediaPlayer* first = nullptr;
+        int64_t first_end = until;
+        for (TMediaPlayer* p : players) {
+            if (!p->playing_) continue;
+            // At least a millisecond a play, so that a track of nothing in a loop cannot hold the clock.
+            int64_t end = p->started_at_ + std::max<int64_t>(1, p->length_ - p->start_position_);
+            if (end <= first_end) first = p, first_end = end;
+        }
+        if (!first) break;
+        test_clock = first_end;
+        first->ReachEnd();
+    }
+    test_clock = until;
 }
 
-TMediaPlayer::~TMediaPlayer() = default;
+TMediaPlayer::TMediaPlayer(QObject* parent) : QObject(parent) {
+    players.insert(this);
+    end_timer_.setSingleShot(true);
+    connect(&end_timer_, &QTimer::timeout, this, [this] { ReachEnd(); });
+}
+
+TMediaPlayer::~TMediaPlayer() {
+    players.erase(this);
+}
+
+void TMediaPlayer::ReachEnd() {
+    start_position_ = length_;
+    playing_ = false;
+    Ended();
+}
+
+int64_t TMediaPlayer::Elapsed() const {
+    return force_silent ? test_clock - started_at_ : clock_.elapsed();
+}
 
 void TMediaPlayer::Open() {
     if (!FileExists(FileName)) throw EMCIDeviceError("cannot open " + FileName.string() + ": no such file");
@@ -153,6 +186,10 @@ void TMediaPlayer::Play() {
     }
     if (rewind || start_position_ >= length_) start_position_ = 0;
     playing_ = true;
+    if (force_silent) {
+        started_at_ = test_clock;
+        return;
+    }
     clock_.start();
     end_timer_.start(static_cast<int>(std::min<int64_t>(length_ - start_position_, 1 << 30)));
 }
@@ -179,7 +216,7 @@ int64_t TMediaPlayer::Position() const {
     if (at_end_) return Length();
     if (!Silent()) return player_->position();
     if (!playing_) return start_position_;
-    return std::min<int64_t>(length_, start_position_ + clock_.elapsed());
+    return std::min<int64_t>(length_, start_position_ + Elapsed());
 }
 
 bool TMediaPlayer::Playing() const {

@@ -51,13 +51,17 @@ public:
     int64_t Position() const;
     bool Playing() const;
 
-    // Tests run every player on the silent clock, whatever the machine has.
+    // Tests run every player silently, whatever the machine has, on a clock
+    // that moves only when they advance it: a track ends when the test says
+    // its time has passed, however busy the machine is.
     static void ForceSilent(bool silent);
+    static void AdvanceSilentClock(int64_t ms);
 
 private:
     bool Silent() const { return !player_; }
+    int64_t Elapsed() const;
+    void ReachEnd();
     void Ended();
-    void ScheduleEnd();
 
     // Qt back end (an audio output exists).
     std::unique_ptr<QAudioOutput> output_;
@@ -66,6 +70,7 @@ private:
     int64_t length_ = 0;
     int64_t start_position_ = 0;
     QElapsedTimer clock_;
+    int64_t started_at_ = 0;  // on the tests' clock
     QTimer end_timer_;
     bool opened_ = false;
     bool playing_ = false;
