@@ -106,7 +106,8 @@ void cputs(std::string_view bytes) {
         machine().console.append(bytes);
         return;
     }
-    std::string text = isatty(STDOUT_FILENO) ? cp866_to_utf8(bytes) : std::string(bytes);
+    // UTF-8 wherever it goes: a terminal, a pipe or a user's log file.
+    std::string text = cp866_to_utf8(bytes);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
 }

@@ -28,8 +28,7 @@ inline constexpr int kRandMax = 32767;
 int rand();
 void srand(unsigned seed);
 
-// Console output. The bytes are code page 866; on a terminal they are shown as
-// UTF-8, elsewhere written as they are.
+// Console output. The bytes are code page 866; they reach the output as UTF-8.
 void cputs(std::string_view bytes);
 void printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void vprintf(const char* format, va_list args);

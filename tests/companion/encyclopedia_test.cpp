@@ -4,7 +4,9 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "encyclopedia.h"
@@ -427,6 +429,12 @@ TEST_F(Encyclopedia, MissingOrDamagedPicturesShowAPlaceholder) {
         huge[static_cast<size_t>(at) + 1] = 0xEA;
     }
     dir.write("BITMAPS/SHIPS/i_cruis.bmp", huge);
+    // A whole picture cut short: Qt would show its missing rows black.
+    std::ifstream whole_file(dir / "BITMAPS/SHIPS/i_sbase.bmp", std::ios::binary);
+    std::vector<uint8_t> cut((std::istreambuf_iterator<char>(whole_file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(cut.size(), 1000u);
+    cut.resize(cut.size() * 2 / 3);
+    dir.write("BITMAPS/SHIPS/cut.bmp", cut);
     std::filesystem::remove(dir / "BITMAPS/STASIS/stas0.bmp");
     open();
     EXPECT_FALSE(form->Image2->Empty());
@@ -444,7 +452,8 @@ TEST_F(Encyclopedia, MissingOrDamagedPicturesShowAPlaceholder) {
         const char* reason;
     } placeholders[] = {{"BITMAPS\\SHIPS\\i_scout.bmp", "НЕТ ФАЙЛА"},
                         {"BITMAPS\\SHIPS\\i_enforc.bmp", "ФАЙЛ ПОВРЕЖДЁН"},
-                        {"BITMAPS\\SHIPS\\i_cruis.bmp", "ФАЙЛ ПОВРЕЖДЁН"}};
+                        {"BITMAPS\\SHIPS\\i_cruis.bmp", "ФАЙЛ ПОВРЕЖДЁН"},
+                        {"BITMAPS\\SHIPS\\cut.bmp", "ФАЙЛ ПОВРЕЖДЁН"}};
     for (const Placeholder& p : placeholders)
         EXPECT_EQ(LoadPicture(p.file, {350, 195}).toImage(),
                   PicturePlaceholder({350, 195}, p.file, QString::fromUtf8(p.reason)).toImage())

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "bilingual_texts.h"
+#include "vcl/files.h"
 #include "vcl/cp1251.h"
 
 using namespace patch;
@@ -159,4 +160,11 @@ TEST(Texts, QuotedTextsAreExact) {
         {MainTexts(1).FormCaption, "KELVA DRUNE, difficult settings patch"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
+TEST(Texts, AFailedWriteEndsLikeEveryRefusal) {
+    const vcl::EInOutError full("no space", "/game/PACS/stars.dat.tmp~", std::make_error_code(std::errc::no_space_on_device));
+    EXPECT_EQ(WriteFailureText(full, "/game", 0),
+              "ошибка чтения или записи файла PACS\\stars.dat (диск заполнен). Файлы не изменены.");
+    EXPECT_EQ(WriteFailureText(full, "/game", 1), "cannot read or write PACS\\stars.dat (the disk is full). No file was changed.");
 }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "pc/clib.h"
 #include "pc/cp866.h"
@@ -73,6 +78,26 @@ TEST_F(MachineTest, ConsoleOutputIsCapturedAsBytes) {
     pc::printf("\nMap file %s not found.\n", "MAP.KLV");
     pc::cputs(pc::utf8_to_cp866("Джойстик"));
     EXPECT_EQ(pc::console_captured(), "\nMap file MAP.KLV not found.\n" + pc::utf8_to_cp866("Джойстик"));
+}
+
+// A log file or a pipe receives the same UTF-8 as a terminal.
+TEST(Console, LinesReachAFileAsUtf8) {
+    const std::string path = DRUNE_TEST_OUTPUT_DIR "/console-utf8.txt";
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(file, 0);
+    dup2(file, STDOUT_FILENO);
+    close(file);
+    pc::cputs(pc::utf8_to_cp866("\nСпасибо за игру в Kelva Drune. \n"));
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "\nСпасибо за игру в Kelva Drune. \n");
 }
 
 TEST_F(MachineTest, ExitUnwindsWithItsStatusAndStopsTheTimers) {

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,7 @@ struct EnvironmentGuard {
         unsetenv("DRUNE_TICKS");
         unsetenv("DRUNE_CAPTURE");
         unsetenv("DRUNE_SCRIPT");
+        unsetenv("DRUNE_CAPTURE_DIR");
     }
 };
 
@@ -82,4 +84,23 @@ TEST(HeadlessEnvironment, TickCountsAreWholeNumbersThatCannotOverflowTheClock) {
         setenv("DRUNE_CAPTURE", bad, 1);
         EXPECT_THROW(pc::HeadlessHost::options_from_environment(), pc::ScriptError) << bad;
     }
+}
+
+TEST(HeadlessEnvironment, AScriptsPicturesGoWhereTheCapturesGo) {
+    EnvironmentGuard guard;
+    const std::string script = DRUNE_TEST_OUTPUT_DIR "/capture-dir-script.txt";
+    {
+        std::ofstream out(script);
+        out << "5 capture shot.png\n6 capture /elsewhere/kept.png\n";
+    }
+    setenv("DRUNE_SCRIPT", script.c_str(), 1);
+    setenv("DRUNE_CAPTURE", "7", 1);
+    setenv("DRUNE_CAPTURE_DIR", "/pictures", 1);
+    auto events = pc::HeadlessHost::options_from_environment().events;
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].file, "/pictures/shot.png");
+    EXPECT_EQ(events[1].file, "/elsewhere/kept.png");
+    EXPECT_EQ(events[2].file, "/pictures/capture-7.png");
+    unsetenv("DRUNE_CAPTURE_DIR");
+    EXPECT_EQ(pc::HeadlessHost::options_from_environment().events[0].file, "./shot.png");
 }

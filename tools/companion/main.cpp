@@ -4,8 +4,8 @@
 #include "vcl/application.h"
 
 int main(int argc, char** argv) {
+    // No display name: the window system would add it to every caption.
     vcl::Application app(argc, argv);
-    QApplication::setApplicationDisplayName("KD_info_setup");
     companion::TForm1 form;
     form.show();
     return app.exec();

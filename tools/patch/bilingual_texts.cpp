@@ -537,4 +537,8 @@ std::string IoFailureText(const vcl::EInOutError& error, const std::filesystem::
     return text + ".";
 }
 
+std::string WriteFailureText(const vcl::EInOutError& error, const std::filesystem::path& folder, int lang) {
+    return IoFailureText(error, folder, lang) + pick(kNothingChanged, lang);
+}
+
 }  // namespace patch

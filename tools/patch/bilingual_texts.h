@@ -68,5 +68,8 @@ std::string RestoreNoteText(RestoreNote note, int lang);
 // A failed read or write: the file as the tool names it (relative to its
 // folder) and the reason in the language.
 std::string IoFailureText(const vcl::EInOutError& error, const std::filesystem::path& folder, int lang);
+// A PATCH or RESTORE that failed to read or write (it leaves every file as it
+// was): the failure, ending as every refusal does.
+std::string WriteFailureText(const vcl::EInOutError& error, const std::filesystem::path& folder, int lang);
 
 }  // namespace patch

@@ -311,7 +311,7 @@ void TDrunePatch1Form::BitBtn1Click() {
         vcl::MessageBox(this, q(t.NotPatched) + q(RefusalText(refused, Lang())), vcl::MsgKind::Error);
         return;
     } catch (const vcl::EInOutError& error) {
-        vcl::MessageBox(this, q(t.NotPatched) + q(IoFailureText(error, folder_, Lang())), vcl::MsgKind::Error);
+        vcl::MessageBox(this, q(t.NotPatched) + q(WriteFailureText(error, folder_, Lang())), vcl::MsgKind::Error);
         return;
     }
     if (WriteReportOrSay()) vcl::MessageBox(this, q(t.Success), vcl::MsgKind::Information);
@@ -326,7 +326,7 @@ void TDrunePatch1Form::BitBtn2Click() {
         vcl::MessageBox(this, q(t.NotRestored) + q(RefusalText(refused, Lang())), vcl::MsgKind::Error);
         return;
     } catch (const vcl::EInOutError& error) {
-        vcl::MessageBox(this, q(t.NotRestored) + q(IoFailureText(error, folder_, Lang())), vcl::MsgKind::Error);
+        vcl::MessageBox(this, q(t.NotRestored) + q(WriteFailureText(error, folder_, Lang())), vcl::MsgKind::Error);
         return;
     }
     TrackBar1->SetPosition(0);

@@ -100,12 +100,18 @@ void HeadlessHost::pull_audio() {
 
 HeadlessOptions HeadlessHost::options_from_environment() {
     HeadlessOptions options;
+    // The pictures of DRUNE_CAPTURE and of a script's captures go to one folder.
+    const char* dir = std::getenv("DRUNE_CAPTURE_DIR");
+    const std::filesystem::path capture_dir = dir && *dir ? dir : ".";
     if (const char* path = std::getenv("DRUNE_SCRIPT"); path && *path) {
         std::ifstream in(path, std::ios::binary);
         if (!in) throw ScriptError(std::string("cannot read the script ") + path);
         std::stringstream text;
         text << in.rdbuf();
         options.events = parse_script(text.str());
+        for (ScriptEvent& e : options.events)
+            if (e.kind == ScriptEvent::Capture && std::filesystem::path(e.file).is_relative())
+                e.file = (capture_dir / e.file).string();
     }
     if (const char* ticks = std::getenv("DRUNE_TICKS"); ticks && *ticks) {
         uint64_t n = 0;
@@ -114,7 +120,6 @@ HeadlessOptions HeadlessHost::options_from_environment() {
     }
     if (const char* dump = std::getenv("DRUNE_AUDIO_DUMP"); dump && *dump) options.audio_dump = dump;
     if (const char* captures = std::getenv("DRUNE_CAPTURE"); captures && *captures) {
-        const char* dir = std::getenv("DRUNE_CAPTURE_DIR");
         std::stringstream list(captures);
         for (std::string item; std::getline(list, item, ',');) {
             uint64_t tick = 0;
@@ -122,7 +127,7 @@ HeadlessOptions HeadlessHost::options_from_environment() {
             ScriptEvent e;
             e.kind = ScriptEvent::Capture;
             e.tick = tick;
-            e.file = (std::filesystem::path(dir && *dir ? dir : ".") / ("capture-" + item + ".png")).string();
+            e.file = (capture_dir / ("capture-" + item + ".png")).string();
             options.events.push_back(e);
         }
         std::stable_sort(options.events.begin(), options.events.end(),
