@@ -27,6 +27,16 @@ void add_key_and_energy(LevelDesc& level, int32_t sx, int32_t sy, int32_t key_dx
     level.monsters.push_back(energy);
 }
 
+// Free records after the level's own: every shot, the hero's and the
+// creatures', takes one while it flies (and its debris after it), and the
+// table never grows.
+void add_free_records(LevelDesc& level) {
+    constexpr int kFreeRecords = 32;
+    LevelMonsterDesc free;
+    free.free = true;
+    level.monsters.insert(level.monsters.end(), kFreeRecords, free);
+}
+
 // Points 0, 1 and 2 become the corners of the level's bounding rectangle
 // (0 and 1 across its width, 1 and 2 along its height), as the maps the
 // companion's viewer exports have them.
@@ -119,6 +129,7 @@ std::vector<uint8_t> demo_level(uint32_t index, Pad pad) {
                 ++placed;
             }
     add_key_and_energy(level, sx, sy, 64 - 16, floor, 0x80 + static_cast<int32_t>(index % 8));
+    add_free_records(level);
     put_bounds_first(level);
     return level_file(level);
 }
@@ -188,6 +199,7 @@ std::vector<uint8_t> tower_level(uint32_t index) {
         level.monsters.push_back(m);
     }
     add_key_and_energy(level, sx, sy, 48, floor, 0x80 + static_cast<int32_t>(index % 8));
+    add_free_records(level);
 
     // An event that runs nothing moves the point array by four bytes, which
     // brings the byte into a point's view coordinates.
@@ -376,6 +388,7 @@ std::vector<uint8_t> showcase_level() {
         m.spot = 32;
         level.monsters.push_back(m);
     }
+    add_free_records(level);
     put_bounds_first(level);
 
     // The switch's key names its points as they are numbered at last.

@@ -91,6 +91,17 @@ TEST_F(WalkTest, RandomWalksStayInsideEveryDemoMap) {
     }
 }
 
+// The creatures standing in the start map's hall stop the player 70 units
+// from their centres, as every creature does.
+TEST_F(WalkTest, TheHallsCreaturesStopThePlayer) {
+    load_map(testdata::showcase_level());
+    // The creature of cell (4, 1) stands at (576, 192); walk at it along +x.
+    place_player(400, 192, locate_segment(400, 192, -1));
+    for (int i = 0; i < 12; ++i) frame(80, 4096);
+    EXPECT_EQ(g().player_x, 576 - 70);
+    EXPECT_EQ(g().player_y, 192);
+}
+
 TEST_F(WalkTest, ScriptedWalkThroughTheStartMap) {
     load_map(testdata::showcase_level());
     for (const auto& [path, bytes] : testdata::demo_texture_files())

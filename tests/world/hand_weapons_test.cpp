@@ -6,14 +6,21 @@
 
 #include "interior_fixture.h"
 #include "pc/host/headless.h"
+#include "pc/host/host.h"
 #include "pc/host/script.h"
 #include "pc/pump.h"
 #include "platform/interrupt_record.h"
 #include "platform/pair_packed.h"
 #include "platform/text.h"
+#include "testdata/demo_maps.h"
+#include "testdata/sine_file.h"
+#include "world/campaign/game_main.h"
 #include "world/campaign/program_image.h"
 #include "world/interior/actors/hand_weapons.h"
 #include "world/interior/actors/monsters.h"
+#include "world/interior/level/resource_sets.h"
+#include "world/interior/level/segment_map.h"
+#include "world/interior/render/render_visibility.h"
 #include "world/screens/status_panel.h"
 #include "world/screens/terminal_screens.h"
 
@@ -268,6 +275,92 @@ TEST_F(HandWeaponsTest, ProjectilesTakeAFreeRecordOrOnlyTheirEnergy) {
     hand_animation[HAND_LEFT].ready = 1;
     fire_weapon(HAND_LEFT);
     EXPECT_EQ(g.energy, 98);
+}
+
+// Shots take free records, which the table never gains: every demo level
+// keeps some, so a player's shots are seen wherever he is.
+TEST_F(HandWeaponsTest, EveryDemoLevelHasFreeRecordsForShots) {
+    GameState& g = game_state();
+    hold(HAND_LEFT, 13);
+    for (const auto& [path, bytes] : testdata::demo_level_files()) {
+        std::memcpy(pc::lin(level_buffer, uint32_t(bytes.size())), bytes.data(), bytes.size());
+        level_file_size = uint32_t(bytes.size());
+        init_level_state();
+        for (int shot = 0; shot < 8; ++shot) {
+            g.energy = 1000;
+            hand_animation[HAND_LEFT].ready = 1;
+            last_spawned_projectile = -1;
+            fire_weapon(HAND_LEFT);
+            EXPECT_GE(last_spawned_projectile, 0) << path << ", shot " << shot;
+        }
+    }
+}
+
+// The left hand's shot down a hall, in flight and on hitting the creature at
+// its end (hands-shot-*.png in the build tree, to be looked at).
+TEST_F(HandWeaponsTest, AHandsShotIsSeenFlyingAndHittingACreature) {
+    testdata::GridLevel grid;
+    grid.rows = {"000", "000", "000", "000", "000", "000"};
+    testdata::LevelSectorDesc hall;
+    hall.ceiling = -64;
+    hall.floor = 128;
+    hall.light = 230;
+    testdata::LevelDesc level = testdata::grid_level(grid, {hall});
+    level.start_x = 192;
+    level.start_y = 64;
+    level.start_camera = static_cast<int16_t>(hall.floor - 60);
+    testdata::LevelMonsterDesc creature;
+    creature.kind = 0;
+    creature.x = 192;
+    creature.y = 64 + 560;
+    creature.height = hall.floor;
+    creature.angle = 8192;
+    creature.speed = 20;
+    level.monsters.push_back(creature);
+    testdata::LevelMonsterDesc free;
+    free.free = true;
+    level.monsters.insert(level.monsters.end(), 8, free);
+    std::vector<uint8_t> bytes = testdata::level_file(level);
+    std::memcpy(pc::lin(level_buffer, uint32_t(bytes.size())), bytes.data(), bytes.size());
+    level_file_size = uint32_t(bytes.size());
+    init_level_state();
+    link_monsters_to_segments();
+    load_monster_sprites();
+    GameState& g = game_state();
+    g.player_heading = 0;  // along +y, at the creature
+    const int32_t health = monster_record(0).health;
+    hold(HAND_LEFT, 13);
+    hand_animation[HAND_LEFT].ready = 1;
+    fire_weapon(HAND_LEFT);
+    ASSERT_GE(last_spawned_projectile, 0);
+    const auto shot = static_cast<uint32_t>(last_spawned_projectile);
+    const testdata::Palette palette = testdata::game_palette();
+    auto look = [&](const std::string& name) {
+        view_moved = -1;
+        begin_render();
+        render_interior_view();
+        pc::Picture picture;
+        picture.width = 640;
+        picture.height = 400;
+        const uint8_t* b = pc::lin(back_buffer, 640 * 400);
+        for (int i = 0; i < 640 * 400; ++i) {
+            const uint8_t* c = &palette[size_t(b[i]) * 3];
+            picture.pixels.push_back(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
+        }
+        EXPECT_TRUE(pc::write_png(std::string(DRUNE_TEST_OUTPUT_DIR "/hands-shot-") + name + ".png", picture));
+    };
+    bool seen_flying = false;
+    for (int frame = 0; frame < 100 && monster_record(0).health == health; ++frame) {
+        update_monsters();
+        const Monster& m = monster_record(shot);
+        if (!seen_flying && m.x != MONSTER_FREE && m.y > 64 + 200) {
+            look("flying");
+            seen_flying = (monster_record(shot).seen & 0x80) != 0;
+        }
+    }
+    EXPECT_TRUE(seen_flying);
+    EXPECT_LT(monster_record(0).health, health);
+    look("hit");
 }
 
 TEST_F(HandWeaponsTest, TheBareHandHitsTheCreatureUnderTheCrosshairWithinReach) {
