@@ -18,6 +18,7 @@
 #include "testdata/companion_files.h"
 #include "testdata/demo_maps.h"
 #include "testdata/images.h"
+#include "vcl/dialogs.h"
 #include "vcl/paths.h"
 
 using namespace companion;
@@ -89,6 +90,16 @@ TEST(Look, MapViewer) {
         if (v.white) QTest::mouseClick(viewer.ToolButton5, Qt::LeftButton);
         save(&viewer, v.name);
     }
+    // The whole start map as the viewer exports it (the README's plan,
+    // docs/start-map.png, is this picture).
+    dir.write("MAP.KLV", maps[0].second);
+    MapFileName = dir / "MAP.KLV";
+    TKlvForm1 viewer(nullptr);
+    viewer.show();
+    vcl::TSaveDialog::SetHook([](const QString&) { return QString(COMPANION_LOOK) + "/companion-map-start-whole"; });
+    QTest::mouseClick(viewer.ToolButton11, Qt::LeftButton);
+    vcl::TSaveDialog::SetHook(nullptr);
+    EXPECT_TRUE(QImage(QString(COMPANION_LOOK) + "/companion-map-start-whole.bmp").width() > 0);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
