@@ -165,7 +165,8 @@ void restore_monsters(bool base) {
             auto* m = pc::at<Monster>(level_monster(i));
             if (base && monster_is_key(m->kind)) g.key_flags[m->kind & 7] = 1;
             std::memcpy(m, pc::lin(pool_address(block) + i * sizeof(Monster), sizeof(Monster)), sizeof(Monster));
-            m->anim_table = monster_animation_table(m->kind);
+            // As on relocation: a free record keeps its stored bytes.
+            if (m->x != MONSTER_FREE) m->anim_table = monster_animation_table(m->kind);
         }
     }
     pool_free(block);
