@@ -19,6 +19,7 @@
 #include "platform/startup.h"
 #include "platform/video.h"
 #include "testdata/demo_maps.h"
+#include "testdata/demo_resources.h"
 #include "testdata/level.h"
 #include "testdata/sprites.h"
 #include "testdata/sine_file.h"
@@ -35,18 +36,38 @@ enum class SceneMap { hall, empty_room, crowded_room };
 
 struct RenderScene {
     std::filesystem::path root;
+    int record;
     SceneMap map_kind;
 
-    explicit RenderScene(int record = 0, SceneMap which = SceneMap::hall) : map_kind(which) {
+    explicit RenderScene(int view_record = 0, SceneMap which = SceneMap::hall) : record(view_record), map_kind(which) {
         root = std::filesystem::temp_directory_path() / ("drune-render-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "TEXAS");
-        for (const auto& [path, bytes] : testdata::demo_texture_files())
-            if (path == "TEXAS\\TEMPTEX.TEX")
-                std::ofstream(root / "TEXAS" / "TEMPTEX.TEX", std::ios::binary)
-                    .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::vector<testdata::DemoFile> files = testdata::demo_object_sprite_files();
+        for (auto& f : testdata::demo_texture_files())
+            if (f.first == "TEXAS\\TEMPTEX.TEX") files.push_back(std::move(f));
+        for (const auto& [dos_path, bytes] : files) {
+            std::string path = dos_path;
+            for (char& c : path)
+                if (c == '\\') c = '/';
+            std::filesystem::create_directories((root / path).parent_path());
+            std::ofstream(root / path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
         pc::Config config;
         config.root = root;
         pc::boot(config, std::make_unique<pc::HeadlessHost>());
+        // The level's set-up may refuse a file: the program then ends with the
+        // game's message and status, as the game would.
+        static RenderScene* loading;
+        loading = this;
+        int result = run_game_main(+[](int, char**) {
+            loading->load();
+            return 0;
+        }, 0, nullptr);
+        if (result != 0) std::exit(finish_game(result));
+    }
+    // The view's buffers and tables, the map and its textures (and the room's sprites).
+    void load() {
+        SceneMap which = map_kind;
         level_buffer = pc::malloc(LEVEL_BUFFER_SIZE);
         back_buffer = pc::malloc(BACK_BUFFER_SIZE + 16 * 256 + 256);
         std::memset(resource_slots, 0, sizeof resource_slots);
@@ -64,9 +85,9 @@ struct RenderScene {
         std::strcpy(texture_path_buffer, "TEXAS\\TEMPTEX.TEX");
         game_state().texture_file_name = startup_texture_name();
         load_level_textures();
+        // The level's set-up loaded the object sprites (PACS\OBJECTS.WSP).
         if (which == SceneMap::crowded_room) {
             link_monsters_to_segments();
-            hold(OBJECT_SPRITE_SLOT, testdata::object_sprite_bank());
             for (int32_t kind : kCrowdKinds) {
                 int32_t f = creature_sprite_file(kind);
                 if (!resource_slots[CREATURE_SPRITE_SLOT + f]) hold(CREATURE_SPRITE_SLOT + f, testdata::creature_sprite(f));

@@ -1,6 +1,7 @@
 // One step of the combat simulation with the hero, 40 ships and 200
 // projectiles in flight; and the cockpit's whole step with the passive
-// devices, the enemy AI, the enemies' fire and the energy of every ship.
+// devices, the enemy AI, the enemies' fire and the energy of every ship, with
+// 40 and with 400 ships.
 #include <benchmark/benchmark.h>
 
 #include "space_scene.h"
@@ -19,8 +20,9 @@ void BM_CombatStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CombatStep);
 
+// The argument is the number of ships.
 void BM_CockpitStep(benchmark::State& state) {
-    SpaceScene scene;
+    SpaceScene scene(static_cast<int>(state.range(0)));
     state.counters["objects"] = SpaceScene::objects();
     for (auto _ : state) {
         state.PauseTiming();
@@ -29,7 +31,7 @@ void BM_CockpitStep(benchmark::State& state) {
         SpaceScene::cockpit_step();
     }
 }
-BENCHMARK(BM_CockpitStep);
+BENCHMARK(BM_CockpitStep)->Arg(40)->Arg(400);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
-// A fight in combat space held at one moment: the hero, 40 ships and 200
-// projectiles in flight, restored before every measured step so that each
-// step does the same work.
+// A fight in combat space held at one moment: the hero, 40 ships (or as many
+// as asked) and the projectiles they have just launched, as many as the pool
+// holds, restored before every measured step so that each step does the same
+// work.
 #pragma once
 
 #include <unistd.h>
@@ -26,7 +27,7 @@ struct SpaceScene {
     std::vector<uint8_t> snapshot;
     std::unique_ptr<BattleDriver> driver;
 
-    SpaceScene() {
+    explicit SpaceScene(int ships = 40) {
         root = std::filesystem::temp_directory_path() / ("drune-space-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root);
         pc::Config config;
@@ -35,7 +36,7 @@ struct SpaceScene {
         auto sine = testdata::sine_file();
         sine_table = pc::program_data(SINE_FILE_SIZE);
         std::memcpy(pc::lin(sine_table, SINE_FILE_SIZE), sine.data(), SINE_FILE_SIZE);
-        driver = std::make_unique<BattleDriver>(random_battle_scene(5, 40));
+        driver = std::make_unique<BattleDriver>(random_battle_scene(5, ships));
         // Five launches from every ship, their weapons taking turns.
         SpaceObject* hero = hero_ship();
         for (int round = 0; round < 5; ++round)
