@@ -72,19 +72,45 @@ uint32_t lif_decode_row(const uint8_t* row, size_t available, uint32_t width, ui
     return length;
 }
 
+uint32_t lif_row_length(const uint8_t* row, size_t available, uint32_t width) {
+    if (available == 0 || row[0] == 0 || row[0] > available) return 0;
+    const uint32_t length = row[0];
+    const uint8_t* p = row + 1;
+    const uint8_t* end = row + length;
+    uint64_t x = 0;
+    while (x < width) {
+        if (p >= end) return 0;
+        uint8_t c = *p++;
+        if (c == 0x00) {
+            if (p >= end) return 0;
+            x += *p++;
+        } else if (c <= 0x7F) {
+            if (p >= end) return 0;
+            ++p;
+            x += c + 1u;
+        } else {
+            uint64_t n = 256u - c;
+            if (static_cast<uint64_t>(end - p) < n) return 0;
+            p += n;
+            x += n;
+        }
+    }
+    return length;
+}
+
 const char* lif_sprite_check(uint32_t address, uint32_t size) {
     LifSprite sprite;
     if (!lif_sprite_open(address, size, &sprite)) return "its header or frame table leaves the file";
     if (sprite.width == 0 || sprite.height == 0 || sprite.width > LIF_MAX_SIDE || sprite.height > LIF_MAX_SIDE)
         return "its size is out of range";
     if (sprite.frame_count == 0) return "it has no frames";
-    std::vector<uint8_t> pixels(sprite.width), opaque(sprite.width);
     const uint32_t end = address + size;
+    const uint8_t* data = pc::lin(address, size);
     for (uint32_t frame = 0; frame < sprite.frame_count; ++frame) {
         uint32_t row = lif_frame_rows(sprite, frame);
         if (row == 0) return "a frame's rows leave the file";
         for (uint32_t r = 0; r < sprite.height; ++r) {
-            uint32_t length = lif_decode_row(pc::lin(row, end - row), end - row, sprite.width, pixels.data(), opaque.data());
+            uint32_t length = lif_row_length(data + (row - address), end - row, sprite.width);
             if (length == 0) return "a row's codes leave the row";
             row += length;
         }

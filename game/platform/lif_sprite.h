@@ -44,6 +44,10 @@ uint32_t lif_frame_rows(const LifSprite& sprite, uint32_t frame);
 // length byte or a code runs past the row or past `available`.
 uint32_t lif_decode_row(const uint8_t* row, size_t available, uint32_t width, uint8_t* pixels, uint8_t* opaque);
 
+// The length lif_decode_row would return for the row, found by walking its
+// codes without drawing them.
+uint32_t lif_row_length(const uint8_t* row, size_t available, uint32_t width);
+
 // The largest width and height a sprite file may give.
 inline constexpr uint32_t LIF_MAX_SIDE = 4096;
 

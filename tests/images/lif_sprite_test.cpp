@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "image_fixture.h"
 #include "platform/lif_sprite.h"
 #include "testdata/images.h"
@@ -117,7 +119,31 @@ TEST_F(LifSprites, MalformedRowsAreRefused) {
         std::vector<uint8_t> pixels(4);
         std::vector<uint8_t> opaque(4);
         EXPECT_EQ(lif_decode_row(c.row.data(), c.available, 4, pixels.data(), opaque.data()), 0u);
+        EXPECT_EQ(lif_row_length(c.row.data(), c.available, 4), 0u);
     }
+}
+
+// The load check walks rows without drawing them: it must accept and refuse
+// exactly the rows the drawers' decoder does, with the same length.
+TEST_F(LifSprites, WalkingARowAgreesWithDecodingIt) {
+    std::mt19937 rng(7);
+    int accepted = 0;
+    for (int i = 0; i < 20000; ++i) {
+        uint32_t width = rng() % 40;
+        Bytes row(1 + rng() % 48);
+        for (uint8_t& b : row) {
+            // Mostly short runs and skips, so that many rows are whole.
+            uint32_t kind = rng() % 4;
+            b = static_cast<uint8_t>(kind == 0 ? rng() % 8 : kind == 1 ? 0xF8 + rng() % 8 : rng());
+        }
+        row[0] = static_cast<uint8_t>(rng() % 4 ? row.size() : rng());
+        size_t available = rng() % 8 ? row.size() : rng() % (row.size() + 1);
+        std::vector<uint8_t> pixels(width), opaque(width);
+        uint32_t decoded = lif_decode_row(row.data(), available, width, pixels.data(), opaque.data());
+        ASSERT_EQ(lif_row_length(row.data(), available, width), decoded) << "row " << i;
+        accepted += decoded != 0;
+    }
+    EXPECT_GT(accepted, 2000);
 }
 
 TEST_F(LifSprites, ASpriteWithoutWidthDecodesRowsOfNothing) {
