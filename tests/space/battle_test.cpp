@@ -55,7 +55,48 @@ void expect_conserved(int step) {
     }
 }
 
+// The plain walks along the hero's list that the ships' lookups of missiles
+// and threats stand for.
+const SpaceObject* plain_missile_aimed_at(const SpaceObject& o) {
+    uint32_t ref = object_ref(o);
+    for (const SpaceObject* p = next_in_list(*hero_ship()); p != nullptr; p = next_in_list(*p))
+        if (p->type == OBJ_MISSILE && p->target == ref) return p;
+    return nullptr;
+}
+int32_t plain_incoming_threat(const SpaceObject& o) {
+    uint32_t ref = object_ref(o);
+    int32_t threat = 0;
+    for (const SpaceObject* p = next_in_list(*hero_ship()); p != nullptr; p = next_in_list(*p)) {
+        if (p->target != ref) continue;
+        if (p->type == OBJ_SHOT) threat += 10 * p->power + 20;
+        if (p->type == OBJ_MISSILE) threat += 20 * p->power + 40;
+    }
+    return threat;
+}
+
 }  // namespace
+
+TEST_F(SpaceTest, ShipsFindMissilesAndThreatsAsThePlainWalksDo) {
+    int missiles = 0, threats = 0;
+    const struct {
+        uint32_t seed;
+        int ships;
+        int steps;  // the crowds for a while: the plain walks are slow
+    } fights[] = {{3, 12, 3000}, {5, 40, 3000}, {7, 200, 20}, {8, 400, 8}};
+    for (const auto& f : fights) {
+        BattleDriver driver(random_battle_scene(f.seed, f.ships));
+        for (int step = 0; step < f.steps && driver.step(); ++step)
+            for (const SpaceObject* o = hero_ship(); o != nullptr; o = next_in_list(*o)) {
+                const SpaceObject* missile = plain_missile_aimed_at(*o);
+                ASSERT_EQ(find_missile_aimed_at(*o), missile) << "seed " << f.seed << ", step " << step;
+                ASSERT_EQ(incoming_threat(*o), plain_incoming_threat(*o)) << "seed " << f.seed << ", step " << step;
+                missiles += missile != nullptr;
+                threats += plain_incoming_threat(*o) > 0;
+            }
+    }
+    EXPECT_GT(missiles, 0);
+    EXPECT_GT(threats, 0);
+}
 
 TEST_F(SpaceTest, LongSeededBattlesKeepThePoolAndTheListsWhole) {
     int32_t total = 0;

@@ -29,6 +29,14 @@ TEST_F(WorldTest, GameStateLivesInProgramDataAtAStableAddress) {
     EXPECT_EQ(game_state_address(), first) << "the same layout on every run";
 }
 
+TEST_F(WorldTest, EachMachineHasItsOwnGameState) {
+    game_state().health = 12345;
+    EXPECT_EQ(&game_state(), pc::at<GameState>(game_state_address()));
+    boot(pc::MemoryConfig{});
+    EXPECT_EQ(&game_state(), pc::at<GameState>(game_state_address())) << "the new machine's memory";
+    EXPECT_NE(game_state().health, 12345) << "a new machine starts from the initial contents";
+}
+
 TEST_F(WorldTest, GameStateStartsWithItsInitialContents) {
     struct Expect32 {
         uint32_t offset;

@@ -85,7 +85,13 @@ uint32_t game_state_address() {
     return block.address;
 }
 
-GameState& game_state() { return *pc::at<GameState>(game_state_address()); }
+GameStateWhere game_state_where;
+
+GameState& find_game_state() {
+    GameState& g = *pc::at<GameState>(game_state_address());
+    game_state_where = {pc::boot_generation(), &g};
+    return g;
+}
 
 uint32_t space_objects_address() { return game_state_address() + offsetof(GameState, space_objects); }
 

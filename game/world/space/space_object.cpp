@@ -135,22 +135,29 @@ uint32_t object_map_distance(const SpaceObject& b) {
     return isqrt64(static_cast<uint64_t>(square(dx) + square(dy)));
 }
 
+// Every ship asks these of the whole list at every step, so they walk the
+// array's indices directly.
 SpaceObject* find_missile_aimed_at(const SpaceObject& o) {
     uint32_t ref = object_ref(o);
     const SpaceObject* hero = hero_ship();
-    for (SpaceObject* p = hero ? next_in_list(*hero) : nullptr; p != nullptr; p = next_in_list(*p))
-        if (p->type == OBJ_MISSILE && p->target == ref) return p;
+    if (hero == nullptr) return nullptr;
+    SpaceObject* objects = game_state().space_objects;
+    for (int32_t i = hero->next; valid_index(i); i = objects[i].next)
+        if (objects[i].type == OBJ_MISSILE && objects[i].target == ref) return &objects[i];
     return nullptr;
 }
 
 int32_t incoming_threat(const SpaceObject& o) {
     uint32_t ref = object_ref(o);
     const SpaceObject* hero = hero_ship();
+    if (hero == nullptr) return 0;
+    const SpaceObject* objects = game_state().space_objects;
     int32_t threat = 0;
-    for (SpaceObject* p = hero ? next_in_list(*hero) : nullptr; p != nullptr; p = next_in_list(*p)) {
-        if (p->target != ref) continue;
-        if (p->type == OBJ_SHOT) threat += 10 * p->power + 20;
-        if (p->type == OBJ_MISSILE) threat += 20 * p->power + 40;
+    for (int32_t i = hero->next; valid_index(i); i = objects[i].next) {
+        const SpaceObject& p = objects[i];
+        if (p.target != ref) continue;
+        if (p.type == OBJ_SHOT) threat += 10 * p.power + 20;
+        if (p.type == OBJ_MISSILE) threat += 20 * p.power + 40;
     }
     return threat;
 }
