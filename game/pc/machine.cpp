@@ -15,8 +15,6 @@ std::unique_ptr<Machine> current;
 uint64_t boots = 0;
 }
 
-uint64_t live_generation = 0;
-
 Machine::Machine(const Config& config, std::unique_ptr<Host> h)
     : generation(++boots),
       memory(config.memory),
@@ -34,20 +32,15 @@ Machine::Machine(const Config& config, std::unique_ptr<Host> h)
 Machine::~Machine() = default;
 
 Machine& boot(const Config& config, std::unique_ptr<Host> host) {
-    live_generation = 0;
     current.reset();
     current = std::make_unique<Machine>(config, std::move(host));
     install_video_card();
     install_mouse_driver();
     install_joystick_bios();
-    live_generation = current->generation;
     return *current;
 }
 
-void shutdown() {
-    live_generation = 0;
-    current.reset();
-}
+void shutdown() { current.reset(); }
 
 bool booted() { return current != nullptr; }
 uint64_t boot_generation() { return machine().generation; }

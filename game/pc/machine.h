@@ -94,9 +94,6 @@ void shutdown();
 Machine& machine();
 bool booted();
 uint64_t boot_generation();
-// The generation of the machine now booted, 0 when none: cheap enough for
-// upper layers to check on every access to state they keep per machine.
-extern uint64_t live_generation;
 
 // Static storage of the program (its data object): zeroed, 16-byte aligned,
 // at the same address on every run, kept for the life of the machine. A

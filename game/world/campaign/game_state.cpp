@@ -85,12 +85,17 @@ uint32_t game_state_address() {
     return block.address;
 }
 
-GameStateWhere game_state_where;
-
-GameState& find_game_state() {
-    GameState& g = *pc::at<GameState>(game_state_address());
-    game_state_where = {pc::boot_generation(), &g};
-    return g;
+// The space step reaches the block thousands of times a frame: where it lies
+// is kept for the machine that is booted.
+GameState& game_state() {
+    static uint64_t generation = 0;
+    static GameState* where = nullptr;
+    uint64_t now = pc::boot_generation();
+    if (where == nullptr || generation != now) {
+        where = pc::at<GameState>(game_state_address());
+        generation = now;
+    }
+    return *where;
 }
 
 uint32_t space_objects_address() { return game_state_address() + offsetof(GameState, space_objects); }

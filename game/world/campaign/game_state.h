@@ -226,21 +226,8 @@ extern const int32_t DEFAULT_DARK_BEINGS_ROUTE[DARK_BEINGS_ROUTE_LENGTH];
 extern const BoardingSpot HERO_BOARDING_SPOTS[BOARDING_SPOT_COUNT];
 
 // The block of the current machine, created with its initial contents on
-// first use (program start). The space step reaches it thousands of times a
-// frame, so where it lies is kept for the machine that is booted.
-namespace pc {
-extern uint64_t live_generation;  // pc/machine.h
-}
-struct GameStateWhere {
-    uint64_t generation = 0;
-    GameState* block = nullptr;
-};
-extern GameStateWhere game_state_where;
-GameState& find_game_state();
-inline GameState& game_state() {
-    const GameStateWhere& w = game_state_where;
-    return w.block != nullptr && w.generation == pc::live_generation ? *w.block : find_game_state();
-}
+// first use (program start).
+GameState& game_state();
 uint32_t game_state_address();
 // Address of the space-object array and the reference to object i (0 for none).
 uint32_t space_objects_address();
