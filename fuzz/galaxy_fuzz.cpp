@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 20000) return -1;
     FuzzPc pc;
     pc.write(STARS_FILE, data, size);
-    if (!load_stars_file()) save_stars_file(game_state().star_count * uint32_t(sizeof(StarSystem)));
+    if (!load_stars_file()) (void)save_stars_file(game_state().star_count * uint32_t(sizeof(StarSystem)));
     return 0;
 }

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 300000) return -1;
     FuzzPc pc;
     uint32_t address = pc.place(data, size);
-    lif_sprite_check(address, uint32_t(size));
+    (void)lif_sprite_check(address, uint32_t(size));
     decode_sprite(address, uint32_t(size));
     return 0;
 }

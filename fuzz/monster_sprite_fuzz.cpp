@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!block) return 0;
     std::memcpy(pc::lin(pool_address(block), uint32_t(size)), data, size);
     resource_slots[CREATURE_SPRITE_SLOT] = block;
-    lif_sprite_check(pool_address(block), uint32_t(size));
+    (void)lif_sprite_check(pool_address(block), uint32_t(size));
 
     InputNumbers n(data, size);
     current_view = VIEW_RECORDS[n.next() % VIEW_RECORD_COUNT];

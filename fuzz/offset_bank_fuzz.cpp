@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pc.with_back_buffer();
     const uint32_t bank = pc.place(data, size);
     const uint32_t count = offset_bank_count(bank, uint32_t(size));
-    lif_bank_check(bank, uint32_t(size));
+    (void)lif_bank_check(bank, uint32_t(size));
     for (uint32_t n = 0; n <= count && n < 64; ++n) {
         uint32_t entry = 0, entry_size = 0;
         if (!offset_bank_entry(bank, uint32_t(size), n, &entry, &entry_size)) continue;

@@ -9,6 +9,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> image(data, data + size);
     ProgramConstants constants;
     std::string why;
-    read_program_constants(image, constants, why);
+    (void)read_program_constants(image, constants, why);
     return 0;
 }

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int number = 1; number < 4; ++number) {
         soundkit::XmidiSequence sequence;
-        soundkit::parse_xmidi(data, size, number, sequence);
+        (void)soundkit::parse_xmidi(data, size, number, sequence);
     }
     return 0;
 }

@@ -15,7 +15,7 @@ using AudioSource = std::function<void(int16_t* frames, int count)>;
 
 // Opens the host's output for `source`; false when the host has none (the
 // headless host without an audio dump, no device, no sound system).
-bool audio_open(AudioSource source);
+[[nodiscard]] bool audio_open(AudioSource source);
 void audio_close();
 
 }  // namespace pc

@@ -27,14 +27,14 @@ struct DosResult {
 enum DosOpenMode : uint8_t { kDosRead = 0, kDosWrite = 1, kDosReadWrite = 2 };
 enum DosSeek : uint8_t { kDosSeekSet = 0, kDosSeekCur = 1, kDosSeekEnd = 2 };
 
-DosResult dos_create(const char* path, uint16_t attributes = 0);         // 3Ch
-DosResult dos_open(const char* path, uint8_t mode);                       // 3Dh
+[[nodiscard]] DosResult dos_create(const char* path, uint16_t attributes = 0);  // 3Ch
+[[nodiscard]] DosResult dos_open(const char* path, uint8_t mode);               // 3Dh
 DosResult dos_close(uint16_t handle);                                     // 3Eh
-DosResult dos_read(uint16_t handle, void* buffer, uint32_t count);        // 3Fh
-DosResult dos_write(uint16_t handle, const void* buffer, uint32_t count); // 40h (0 bytes truncates)
+[[nodiscard]] DosResult dos_read(uint16_t handle, void* buffer, uint32_t count);         // 3Fh
+[[nodiscard]] DosResult dos_write(uint16_t handle, const void* buffer, uint32_t count);  // 40h (0 bytes truncates)
 DosResult dos_delete(const char* path);                                   // 41h
 DosResult dos_seek(uint16_t handle, int32_t offset, uint8_t whence);      // 42h
-DosResult dos_rename(const char* from, const char* to);                   // 56h
+[[nodiscard]] DosResult dos_rename(const char* from, const char* to);     // 56h
 DosResult dos_get_file_time(uint16_t handle);                             // 5700h: date << 16 | time
 DosResult dos_set_file_time(uint16_t handle, uint16_t date, uint16_t time); // 5701h
 

@@ -30,7 +30,7 @@ struct LifSprite {
 };
 
 // Reads the header; false when the header or the frame table leave the block.
-bool lif_sprite_open(uint32_t address, uint32_t size, LifSprite* sprite);
+[[nodiscard]] bool lif_sprite_open(uint32_t address, uint32_t size, LifSprite* sprite);
 
 // Linear address of the first row of frame `frame`, or 0 when there is no
 // such frame or its `height` rows, walked by their length bytes, leave the
@@ -55,6 +55,6 @@ inline constexpr uint32_t LIF_MAX_SIDE = 4096;
 // a size of 1..LIF_MAX_SIDE each way, at least one frame, and every row of
 // every frame inside the block with codes that cover the width within the
 // row. Null when it is sound, else the reason.
-const char* lif_sprite_check(uint32_t address, uint32_t size);
+[[nodiscard]] const char* lif_sprite_check(uint32_t address, uint32_t size);
 // The same for every entry of an offset bank of sprites.
-const char* lif_bank_check(uint32_t bank, uint32_t size);
+[[nodiscard]] const char* lif_bank_check(uint32_t bank, uint32_t size);

@@ -23,6 +23,6 @@ inline constexpr size_t kMaxDecodedFrames = 4u << 20;
 // image (8-bit or 16-bit PCM sound data, continuation, silence, markers,
 // texts, repeats played once, extended and new-format blocks) of at most
 // `size` bytes. False for anything else; nothing past `size` is read.
-bool decode_sample_image(const uint8_t* image, size_t size, DecodedSound& out);
+[[nodiscard]] bool decode_sample_image(const uint8_t* image, size_t size, DecodedSound& out);
 
 }  // namespace soundkit

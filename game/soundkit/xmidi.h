@@ -33,6 +33,6 @@ inline constexpr uint8_t kLastXmidiController = 120;
 enum class XmidiResult { Ok, Malformed, NoSuchSequence };
 
 // Sequence `number` of the image of `size` bytes; nothing past `size` is read.
-XmidiResult parse_xmidi(const uint8_t* image, size_t size, int number, XmidiSequence& out);
+[[nodiscard]] XmidiResult parse_xmidi(const uint8_t* image, size_t size, int number, XmidiSequence& out);
 
 }  // namespace soundkit

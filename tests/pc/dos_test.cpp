@@ -71,7 +71,7 @@ TEST_F(MachineTest, CreateWriteSeekReadAndClose) {
 TEST_F(MachineTest, CreateReusesAnExistingNameOfAnotherCase) {
     write("PACS/stars.dat", "old contents");
     uint16_t h = handle_of(pc::dos_create("PACS\\STARS.DAT"));
-    pc::dos_write(h, "new", 3);
+    ASSERT_TRUE(pc::dos_write(h, "new", 3).ok);
     pc::dos_close(h);
     EXPECT_EQ(read("PACS/stars.dat"), "new");
     EXPECT_FALSE(exists("PACS/STARS.DAT"));

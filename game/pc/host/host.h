@@ -43,7 +43,7 @@ void set_picture_source(PictureSource source);
 bool shown_picture(Picture& picture);
 // Changes whenever the shown picture changes: hosts redraw only then.
 uint64_t shown_picture_version();
-bool write_png(const std::filesystem::path& path, const Picture& picture);
+[[nodiscard]] bool write_png(const std::filesystem::path& path, const Picture& picture);
 
 // The host that DRUNE_HOST asks for (sdl where a display exists, else headless).
 std::unique_ptr<Host> make_host();

@@ -59,7 +59,7 @@ std::vector<uint8_t> program_image(const ProgramConstants& constants = ProgramCo
 // Reads the constants from an image. False, with the reason, for a file of
 // another size or with bytes at a site that neither the game nor the
 // difficulty tool writes; `out` is then left alone.
-bool read_program_constants(const std::vector<uint8_t>& image, ProgramConstants& out, std::string& why);
+[[nodiscard]] bool read_program_constants(const std::vector<uint8_t>& image, ProgramConstants& out, std::string& why);
 
 // The constants the running game uses (the shipped ones until an image is read).
 ProgramConstants& program_constants();

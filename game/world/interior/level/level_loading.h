@@ -44,7 +44,7 @@ void base_map_path(int base, char (&path)[32]);
 
 // Reads a level file into the level buffer and checks it. Returns null, or
 // why the file cannot be used (the buffer's contents are then undefined).
-const char* read_level_file(const char* path);
+[[nodiscard]] const char* read_level_file(const char* path);
 // The same, ending the game with the file's name and the reason on refusal.
 void load_level_file(const char* path);
 
