@@ -35,16 +35,16 @@ SinCos sin_cos_of(int32_t angle) {
     int32_t r = angle & ANGLE_MASK;
     bool sine_negative = false;
     bool cosine_negative = false;
-    if (r > 8192) {
-        r = 16384 - r;
+    if (r > HALF_TURN) {
+        r = FULL_TURN - r;
         sine_negative = true;
     }
-    if (r > RIGHT_ANGLE) {
-        r = 8192 - r;
+    if (r > QUARTER_TURN) {
+        r = HALF_TURN - r;
         cosine_negative = true;
     }
     int32_t s = entry(table, r);
-    int32_t c = entry(table, RIGHT_ANGLE - r);
+    int32_t c = entry(table, QUARTER_TURN - r);
     return {sine_negative ? -s : s, cosine_negative ? -c : c};
 }
 
@@ -56,8 +56,8 @@ void sin_cos() {
 }
 
 int32_t angle_to(int32_t s, int32_t c) {
-    if (c == 0) return s >= 0 ? 4096 : 12288;
-    if (s == 0) return c > 0 ? 0 : 8192;
+    if (c == 0) return s >= 0 ? QUARTER_TURN : HALF_TURN + QUARTER_TURN;
+    if (s == 0) return c > 0 ? 0 : HALF_TURN;
 
     // Squares and their sum in 64 bits: the bound below keeps the sum under
     // 2^31 as the table search expects, and no product can overflow on the way.
@@ -76,7 +76,7 @@ int32_t angle_to(int32_t s, int32_t c) {
 
     const uint8_t* table = table_bytes();
     int32_t lo = 0;
-    int32_t hi = RIGHT_ANGLE;
+    int32_t hi = QUARTER_TURN;
     while (lo < hi) {
         int32_t mid = (lo + hi) / 2;
         int32_t v = entry(table, mid);
@@ -91,14 +91,14 @@ int32_t angle_to(int32_t s, int32_t c) {
     }
     int32_t angle = lo;
     int32_t at = entry(table, lo);
-    if (t > at && lo < RIGHT_ANGLE) {
+    if (t > at && lo < QUARTER_TURN) {
         if (int64_t{t} - at >= int64_t{entry(table, lo + 1)} - t) angle = lo + 1;
     } else if (t < at && lo > 0) {
         if (int64_t{at} - t >= int64_t{t} - entry(table, lo - 1)) angle = lo - 1;
     }
 
-    if (c < 0) angle = 8192 - angle;
-    if (s < 0) angle = 16384 - angle;
+    if (c < 0) angle = HALF_TURN - angle;
+    if (s < 0) angle = FULL_TURN - angle;
     return angle & ANGLE_MASK;
 }
 

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 
-inline constexpr int32_t ANGLE_MASK = 0x3FFF;      // 16,384 units make a full turn
-inline constexpr int32_t RIGHT_ANGLE = 4096;
+// An angle: 16,384 units make a full turn; angles are kept masked to one turn.
+inline constexpr int32_t FULL_TURN = 16384;
+inline constexpr int32_t HALF_TURN = FULL_TURN / 2;
+inline constexpr int32_t QUARTER_TURN = FULL_TURN / 4;
+inline constexpr int32_t ANGLE_MASK = FULL_TURN - 1;
 inline constexpr int32_t FIXED_ONE = 0x40000000;   // 1.0 in 2.30
 inline constexpr uint32_t SINE_TABLE_ENTRIES = 4097;
 inline constexpr uint32_t SINE_TABLE_BYTES = SINE_TABLE_ENTRIES * 4;
@@ -18,7 +21,7 @@ extern int32_t trig_cosine;
 
 // A quarter wave runs from 0 to 1.0: a loaded table with any other entry is
 // refused, since the lookups negate and multiply its values.
-bool sine_table_in_range(const uint8_t* table);
+[[nodiscard]] bool sine_table_in_range(const uint8_t* table);
 
 struct SinCos {
     int32_t sine;

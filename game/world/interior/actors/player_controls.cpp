@@ -33,8 +33,6 @@ namespace {
 constexpr uint8_t kVideoInterrupt = 0x10;
 constexpr uint8_t kMouseInterrupt = 0x33;
 constexpr uint8_t kSystemInterrupt = 0x15;
-constexpr int32_t HALF_TURN = 8192;
-constexpr int32_t QUARTER_TURN = 4096;
 constexpr uint32_t JOYSTICK_OUT_OF_RANGE = 128;
 
 // Scancodes of the hotkeys.

@@ -64,10 +64,8 @@ int32_t clip_y = 0;
 
 namespace {
 
-constexpr uint16_t SIDE_DRAWN_SOLID = 0x8000;
 constexpr int32_t MAX_CROSSINGS = 16;
 constexpr int32_t CORNER_WALK_LIMIT = 16;
-constexpr int32_t HALF_TURN = 8192;
 
 void set_move_angle(int32_t angle) {
     move_angle = angle & ANGLE_MASK;
@@ -116,8 +114,8 @@ bool hit_wall(uint16_t side_word) {
         move_speed = 0;
         return false;
     }
-    int32_t w = side(side_word & 0x7FFF).angle;
-    if (((w - move_angle + 4096) & ANGLE_MASK) > HALF_TURN) w += HALF_TURN;
+    int32_t w = side(side_word & SIDE_INDEX_MASK).angle;
+    if (((w - move_angle + QUARTER_TURN) & ANGLE_MASK) > HALF_TURN) w += HALF_TURN;
     set_move_angle(((move_angle - w) & ANGLE_MASK) >= HALF_TURN ? w + SLIDE_TILT : w - SLIDE_TILT);
     move_speed /= 2;
     return false;
@@ -189,7 +187,7 @@ bool corner_walk(uint32_t start, uint32_t first, bool forward, int32_t level, Cl
 
 // The other end of a wall's side than the corner.
 LevelPoint far_end(uint16_t side_word, uint16_t corner) {
-    const LevelSide& w = side(side_word & 0x7FFF);
+    const LevelSide& w = side(side_word & SIDE_INDEX_MASK);
     return points()[w.point_a == corner ? w.point_b : w.point_a];
 }
 
@@ -253,7 +251,7 @@ void push_against_monsters(int32_t* x, int32_t* y) {
             if (off == 0) {
                 move_speed = 0;
             } else {
-                set_move_angle(towards + (off > 0 ? RIGHT_ANGLE : -RIGHT_ANGLE));
+                set_move_angle(towards + (off > 0 ? QUARTER_TURN : -QUARTER_TURN));
                 move_speed /= 2;
             }
             return;
@@ -377,7 +375,7 @@ int32_t cross_portals(int32_t x, int32_t y) {
         }
         uint32_t next = s.neighbour[exit];
         uint16_t entered = entered_side(here, next);
-        if (entered != EDGE_NO_SIDE && (side(entered & 0x7FFF).scale_flags & SIDE_BLOCKED)) {
+        if (entered != EDGE_NO_SIDE && (side(entered & SIDE_INDEX_MASK).scale_flags & SIDE_BLOCKED)) {
             move_blocked = -1;
             return -1;
         }
@@ -421,7 +419,7 @@ bool resolve_move() {
     std::copy(crossings, crossings + count, passed);
     for (int32_t i = 0; i < count; ++i) {
         if (passed[i].side == EDGE_NO_SIDE) continue;
-        if (fire_side_event(passed[i].side & 0x7FFF)) flow_countdown = FLOW_SOON_FRAMES;
+        if (fire_side_event(passed[i].side & SIDE_INDEX_MASK)) flow_countdown = FLOW_SOON_FRAMES;
     }
     return true;
 }

@@ -207,7 +207,7 @@ private:
                 uint16_t neighbour = word(walk + 6 + 2 * edges + 4 * e);
                 uint16_t side = word(walk + 8 + 2 * edges + 4 * e);
                 if (!(neighbour & EDGE_NO_NEIGHBOUR) && neighbour >= h_.segment_count) return LEVEL_BAD_SEGMENT;
-                if (side != EDGE_NO_SIDE && (side & 0x7FFF) >= h_.side_count) return LEVEL_BAD_SEGMENT;
+                if (side != EDGE_NO_SIDE && (side & SIDE_INDEX_MASK) >= h_.side_count) return LEVEL_BAD_SEGMENT;
                 // Crossing a portal fires the event of its side unless the side
                 // carries the disabled bit.
                 if (!(neighbour & EDGE_NO_NEIGHBOUR) && side != EDGE_NO_SIDE) {

@@ -105,6 +105,10 @@ struct LevelSegment {
 inline constexpr uint32_t level_segment_size(uint32_t edges) { return 6 + 6 * edges; }
 inline constexpr uint16_t EDGE_NO_NEIGHBOUR = 0x8000;
 inline constexpr uint16_t EDGE_NO_SIDE = 0xFFFF;
+// Otherwise a side word: the side's index, and the top bit when the side is
+// drawn as a solid wall even where a neighbour lies behind it.
+inline constexpr uint16_t SIDE_DRAWN_SOLID = 0x8000;
+inline constexpr uint16_t SIDE_INDEX_MASK = 0x7FFF;
 
 // Fixed part of a sector; the child list follows at 0x36.
 struct LevelSector {
@@ -225,7 +229,7 @@ const char* level_check_text(LevelCheck check);
 // and record inside the image, counts within the limits, every index in
 // range, every list terminated inside the image, and no table or record that
 // the game rewrites overlapping another.
-LevelCheck check_level_image(const uint8_t* image, uint32_t size);
+[[nodiscard]] LevelCheck check_level_image(const uint8_t* image, uint32_t size);
 
 // The relocated copy of the buffer's header: the nine offsets are addresses.
 extern LevelHeader level_header;

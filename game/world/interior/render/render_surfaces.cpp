@@ -351,7 +351,7 @@ WallTexture setup_wall_texture(const LevelSide& side, bool along_a_to_b, bool up
     w.texture = upper ? side.upper_texture : side.main_texture;
     w.offset = upper ? side.upper_offset : side.main_offset;
     w.scale = upper ? (side.scale_flags >> 2) & 3 : side.scale_flags & 3;
-    w.angle = (side.angle + (along_a_to_b ? 8192 : 0)) & ANGLE_MASK;
+    w.angle = (side.angle + (along_a_to_b ? HALF_TURN : 0)) & ANGLE_MASK;
     return w;
 }
 
@@ -360,7 +360,7 @@ void draw_wall_span(int32_t top, int32_t bottom, uint32_t first, uint32_t second
     if (top > bottom) {
         std::swap(top, bottom);
         std::swap(first, second);
-        texture.angle = (texture.angle + 8192) & ANGLE_MASK;
+        texture.angle = (texture.angle + HALF_TURN) & ANGLE_MASK;
     }
     const LevelPoint* p = points();
     texture_map_polygon(p[first], p[second], top - camera_level(), bottom - camera_level(), texture);
@@ -372,8 +372,8 @@ void draw_solid_walls(uint32_t s) {
     const LevelSector& sec = sector(heights);
     for (uint32_t e = 0; e < seg.edges; ++e) {
         if (seg.side[e] == EDGE_NO_SIDE) continue;
-        if (!((seg.neighbour[e] | seg.side[e]) & 0x8000)) continue;
-        const LevelSide& side = render_level::side(seg.side[e] & 0x7FFF);
+        if (!(seg.neighbour[e] & EDGE_NO_NEIGHBOUR) && !(seg.side[e] & SIDE_DRAWN_SOLID)) continue;
+        const LevelSide& side = render_level::side(seg.side[e] & SIDE_INDEX_MASK);
         WallTexture w = edge_texture(side, seg.corner[e], seg.corner[e + 1], false);
         w.offset -= wall_slide;
         draw_wall_span(sec.ceiling_height, sec.floor_height, seg.corner[e], seg.corner[e + 1], w);
@@ -386,7 +386,7 @@ void draw_portal_walls(uint32_t s) {
     const int32_t pos = visible_position[s];
     for (uint32_t e = 0; e < seg.edges; ++e) {
         uint16_t t = seg.neighbour[e];
-        if (!has_neighbour(t) || seg.side[e] == EDGE_NO_SIDE || (seg.side[e] & 0x8000)) continue;
+        if (!has_neighbour(t) || seg.side[e] == EDGE_NO_SIDE || (seg.side[e] & SIDE_DRAWN_SOLID)) continue;
         int32_t tpos = visible_position[t];
         if (tpos < 0 || pos < 0 || segment_rank[tpos] <= segment_rank[pos]) continue;
         Segment other = segment(t);
