@@ -46,7 +46,7 @@ TEST_F(MonstersTest, SetUpGivesEveryRecordItsKindAndCreaturesTheirHealth) {
     EXPECT_EQ(int64_t{big.anchor}, 136);
     EXPECT_EQ(int64_t{big.anim_table}, kind_animation_table(1));
     // Kinds outside their tables take entry 0 of it.
-    EXPECT_EQ(int64_t{monster(1).health}, CREATURE_HEALTH[0]);
+    EXPECT_EQ(int64_t{monster(1).health}, CREATURE_KIND_TABLE[0].health);
     EXPECT_EQ(int64_t{monster(1).anim_table}, kind_animation_table(0));
     EXPECT_EQ(int64_t{monster(2).anim_table}, kind_animation_table(0x80));
     EXPECT_EQ(monster_animation(monster(2)).flags, ANIM_FLOATING);
@@ -226,9 +226,9 @@ TEST_F(MonstersTest, KindsThreeAndSeventeenTurnShotsFromTheFrontBackUnlessAbilit
             EXPECT_EQ(int64_t{p.owner}, 0);
             EXPECT_EQ(int64_t{p.aim_rise}, -5);
             EXPECT_EQ(int64_t{monster(0).state}, STATE_PAIN);
-            EXPECT_EQ(int64_t{monster(0).health}, CREATURE_HEALTH[c.kind]);
+            EXPECT_EQ(int64_t{monster(0).health}, CREATURE_KIND_TABLE[c.kind].health);
         } else {
-            EXPECT_LT(int64_t{monster(0).health}, CREATURE_HEALTH[c.kind]);
+            EXPECT_LT(int64_t{monster(0).health}, CREATURE_KIND_TABLE[c.kind].health);
         }
     }
 }

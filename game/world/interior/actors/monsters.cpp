@@ -23,21 +23,32 @@ using namespace render_level;
 
 // The kind tables.
 
+// One row per kind: sprite file, scale, anchor, health, blow damage, shot
+// (SHOT_NONE, a projectile kind, or SHOT_INSTANT + the power of an instant
+// shot), fire and attack sounds, and the first frames of its states (stand,
+// pain, dying, dead, fire first and count, blow first and count).
 const CreatureKind CREATURE_KIND_TABLE[CREATURE_KINDS] = {
-    {0, 0x5000, 136},  {1, 0x5000, 136},  {2, 0x1800, 250},  {3, 0x3400, 120},  {4, 0x2618, 110},
-    {5, 0x2618, 110},  {6, 0x3924, 110},  {7, 0x3924, 105},  {8, 0x3400, 102},  {9, 0x3400, 102},
-    {10, 0x3400, 102}, {11, 0x3400, 102}, {12, 0x3400, 102}, {13, 0x3400, 102}, {14, 0x3400, 102},
-    {15, 0x3400, 102}, {16, 0x3400, 102}, {17, 0x3400, 102}, {18, 0x3400, 102}, {19, 0x3400, 102},
+    {0, 0x5000, 136, 151, 21, 7, 25, 25, {112, 120, 104, 111, 64, 2, 80, 3}},                  //  0 D_DK
+    {1, 0x5000, 136, 300, 31, 6, 26, 26, {136, 144, 128, 135, 64, 4, 96, 4}},                  //  1 D_DL
+    {2, 0x1800, 250, 30, 5, 8, 27, 27, {120, 128, 112, 119, 64, 2, 80, 4}},                    //  2 D_DLW
+    {3, 0x3400, 120, 76, 15, SHOT_NONE, 28, 28, {136, 144, 128, 135, 64, 4, 96, 4}},           //  3 D_SN
+    {4, 0x2618, 110, 20, 0, SHOT_INSTANT + 14, 25, 25, {88, 96, 80, 87, 64, 2, 0, 0}},         //  4 V_GR
+    {5, 0x2618, 110, 28, 7, SHOT_NONE, 26, 26, {96, 104, 88, 95, 0, 0, 64, 3}},                //  5 V_NUT
+    {6, 0x3924, 110, 70, 13, 4, 27, 27, {96, 104, 88, 95, 96, 1, 64, 3}},                      //  6 V_VA
+    {7, 0x3924, 105, 76, 0, 5, 28, 28, {104, 112, 96, 103, 80, 2, 64, 2}},                     //  7 V_VC
+    {8, 0x3400, 102, 50, 0, 9, 26, 26, {88, 96, 80, 87, 64, 2, 0, 0}},                         //  8 I_CENTL
+    {9, 0x3400, 102, 50, 0, 11, 27, 27, {88, 96, 80, 87, 64, 2, 0, 0}},                        //  9 I_CENTM
+    {10, 0x3400, 102, 50, 0, SHOT_INSTANT + 13, 28, 28, {88, 96, 80, 87, 64, 2, 0, 0}},        // 10 I_CENTR
+    {11, 0x3400, 102, 63, 11, SHOT_INSTANT + 13, 25, 32, {112, 120, 104, 111, 64, 2, 80, 3}},  // 11 I_IMC
+    {12, 0x3400, 102, 76, 13, 13, 29, 32, {112, 120, 104, 111, 64, 2, 80, 3}},                 // 12 I_IMP
+    {13, 0x3400, 102, 30, 0, SHOT_INSTANT + 11, 25, 25, {88, 96, 80, 87, 64, 2, 0, 0}},        // 13 I_MAR
+    {14, 0x3400, 102, 50, 0, 9, 26, 26, {88, 96, 80, 87, 64, 2, 0, 0}},                        // 14 P_CORL
+    {15, 0x3400, 102, 50, 0, 10, 27, 27, {88, 96, 80, 87, 64, 2, 0, 0}},                       // 15 P_CORM
+    {16, 0x3400, 102, 50, 0, SHOT_INSTANT + 15, 28, 28, {88, 96, 80, 87, 64, 2, 0, 0}},        // 16 P_CORR
+    {17, 0x3400, 102, 22, 13, SHOT_NONE, 6, 6, {120, 128, 112, 119, 0, 0, 64, 6}},             // 17 P_CUT
+    {18, 0x3400, 102, 76, 11, 12, 29, 6, {112, 120, 104, 111, 64, 2, 80, 3}},                  // 18 P_PC
+    {19, 0x3400, 102, 14, 0, SHOT_INSTANT + 10, 25, 25, {88, 96, 80, 87, 64, 2, 0, 0}},        // 19 P_PIR
 };
-const int32_t CREATURE_HEALTH[CREATURE_KINDS] = {151, 300, 30, 76, 20, 28, 70, 76, 50, 50,
-                                                 50,  63,  76, 30, 50, 50, 50, 22, 76, 14};
-const int32_t CREATURE_MELEE_DAMAGE[CREATURE_KINDS] = {21, 31, 5, 15, 0, 7, 13, 0, 0, 0, 0, 11, 13, 0, 0, 0, 0, 13, 11, 0};
-const uint8_t CREATURE_SHOT[CREATURE_KINDS] = {7,   6,   8,  SHOT_NONE, 128 + 14, SHOT_NONE, 4,   5,  9,  11,
-                                               128 + 13, 128 + 13, 13, 128 + 11, 9, 10, 128 + 15, SHOT_NONE, 12, 128 + 10};
-const uint8_t CREATURE_FIRE_SOUND[CREATURE_KINDS] = {25, 26, 27, 28, 25, 26, 27, 28, 26, 27,
-                                                     28, 25, 29, 25, 26, 27, 28, 6,  29, 25};
-const uint8_t CREATURE_ATTACK_SOUND[CREATURE_KINDS] = {25, 26, 27, 28, 25, 26, 27, 28, 26, 27,
-                                                       28, 32, 32, 25, 26, 27, 28, 6,  6,  25};
 const int32_t SHOT_POWER[PROJECTILE_KINDS] = {40, 10, 20, 76, 11, 30, 50, 30, 25, 15, 17, 19, 13, 17};
 const int32_t SHOT_SPEED[PROJECTILE_KINDS] = {80, 160, 160, 160, 160, 120, 104, 160, 160, 184, 80, 80, 40, 40};
 const int32_t SHOT_DEBRIS[PROJECTILE_KINDS] = {19, 19, 17, 14, 18, 16, 19, 17, 14, 14, 15, 15, 15, 15};
@@ -58,24 +69,10 @@ const char* const ENERGY_TEXT = "ENERGY +1000";
 
 namespace {
 
-// First frames of a creature kind's states; count 0 = the state repeats stand.
-struct CreatureFrames {
-    int32_t stand, pain, dying, dead, fire_first, fire_count, melee_first, melee_count;
-};
-constexpr CreatureFrames CREATURE_FRAMES[CREATURE_KINDS] = {
-    {112, 120, 104, 111, 64, 2, 80, 3}, {136, 144, 128, 135, 64, 4, 96, 4}, {120, 128, 112, 119, 64, 2, 80, 4},
-    {136, 144, 128, 135, 64, 4, 96, 4}, {88, 96, 80, 87, 64, 2, 0, 0},      {96, 104, 88, 95, 0, 0, 64, 3},
-    {96, 104, 88, 95, 96, 1, 64, 3},    {104, 112, 96, 103, 80, 2, 64, 2},  {88, 96, 80, 87, 64, 2, 0, 0},
-    {88, 96, 80, 87, 64, 2, 0, 0},      {88, 96, 80, 87, 64, 2, 0, 0},      {112, 120, 104, 111, 64, 2, 80, 3},
-    {112, 120, 104, 111, 64, 2, 80, 3}, {88, 96, 80, 87, 64, 2, 0, 0},      {88, 96, 80, 87, 64, 2, 0, 0},
-    {88, 96, 80, 87, 64, 2, 0, 0},      {88, 96, 80, 87, 64, 2, 0, 0},      {120, 128, 112, 119, 0, 0, 64, 6},
-    {112, 120, 104, 111, 64, 2, 80, 3}, {88, 96, 80, 87, 64, 2, 0, 0},
-};
-
 using AnimTable = std::array<AnimRecord, ANIM_STATES>;
 
 AnimTable creature_table(int32_t kind) {
-    const CreatureFrames& f = CREATURE_FRAMES[kind];
+    const CreatureFrames& f = CREATURE_KIND_TABLE[kind].frames;
     AnimRecord stand{f.stand, 1, 8, ANIM_WALKER, END_RESTART, 0};
     AnimRecord fire = f.fire_count ? AnimRecord{f.fire_first, f.fire_count, 8, ANIM_WALKER, END_NEXT_STATE, STATE_WALK} : stand;
     AnimRecord melee =
@@ -195,7 +192,6 @@ Monster& monster_record(uint32_t index) { return *pc::at<Monster>(level_monster(
 
 namespace {
 
-constexpr int32_t HALF_TURN = 8192;
 constexpr int32_t EIGHTH_TURN = 2048;
 constexpr int32_t SIXTEENTH_TURN = 1024;
 constexpr int32_t DEFLECT_CONE = 512;
@@ -275,7 +271,7 @@ void setup_level_monsters() {
         if (!in_use(m)) continue;
         m.delay = 0;
         set_state(m, STATE_STAND);
-        if (is_creature_kind(m.kind)) m.health = CREATURE_HEALTH[creature_entry(m.kind)];
+        if (is_creature_kind(m.kind)) m.health = CREATURE_KIND_TABLE[creature_entry(m.kind)].health;
         // Nova parts still to find become parts the bomb misses.
         if (g.nova_parts != NOVA_COMPLETE && m.kind >= KIND_NOVA_FIRST && m.kind < KIND_NOVA_FIRST + 4) {
             int32_t r = random8() & 3;
@@ -499,9 +495,9 @@ bool projectile_hit(uint32_t index) {
 void monster_fire(uint32_t index) {
     const GameState& g = game_state();
     Monster& m = monster_record(index);
-    uint8_t shot = CREATURE_SHOT[creature_entry(m.kind)];
+    uint8_t shot = CREATURE_KIND_TABLE[creature_entry(m.kind)].shot;
     if (shot == SHOT_NONE) return;
-    play_sound_at(CREATURE_FIRE_SOUND[creature_entry(m.kind)], m.x, m.y);
+    play_sound_at(CREATURE_KIND_TABLE[creature_entry(m.kind)].fire_sound, m.x, m.y);
     m.storey |= 2;
     turn_to_player(m);
     int32_t fired = spawn(m.x, m.y, m.height, m.segment, m.angle, shot, static_cast<int32_t>(index));
@@ -654,13 +650,13 @@ void monster_melee(uint32_t index) {
     Monster& m = monster_record(index);
     const int64_t dx = int64_t{g.player_x} - m.x, dy = int64_t{g.player_y} - m.y;
     if (plan_distance_squared(dx, dy) < MELEE_REACH_SQUARED && std::abs(int64_t{feet_of_player()} - m.height) < HEIGHT_RANGE) {
-        int32_t damage = CREATURE_MELEE_DAMAGE[creature_entry(m.kind)];
+        int32_t damage = CREATURE_KIND_TABLE[creature_entry(m.kind)].melee_damage;
         if (damage > 0) {
             turn_to_player(m);
             coast_angle = m.angle;
             coast_speed = 32 + (random8() & 31);
             set_state(m, STATE_MELEE);
-            play_sound_at(CREATURE_ATTACK_SOUND[creature_entry(m.kind)], m.x, m.y);
+            play_sound_at(CREATURE_KIND_TABLE[creature_entry(m.kind)].attack_sound, m.x, m.y);
             if (ability_running(0)) {
                 m.health -= MELEE_FURY_COST;
                 if (m.health <= 0) {

@@ -67,10 +67,20 @@ struct AnimRecord {
 #pragma pack(pop)
 static_assert(sizeof(AnimRecord) == 24);
 
+// First frames of a creature kind's states; count 0 = the state repeats stand.
+struct CreatureFrames {
+    int32_t stand, pain, dying, dead, fire_first, fire_count, melee_first, melee_count;
+};
 struct CreatureKind {
     int32_t sprite_file;  // into CREATURE_SPRITE_FILES
     int32_t scale;
     int32_t anchor;
+    int32_t health;
+    int32_t melee_damage;
+    uint8_t shot;
+    uint8_t fire_sound;
+    uint8_t attack_sound;
+    CreatureFrames frames;
 };
 struct ObjectKind {
     int32_t sprite;  // entry of the object sprite bank
@@ -79,11 +89,6 @@ struct ObjectKind {
 };
 extern const CreatureKind CREATURE_KIND_TABLE[CREATURE_KINDS];
 extern const std::array<ObjectKind, OBJECT_KINDS> OBJECT_KIND_TABLE;
-extern const int32_t CREATURE_HEALTH[CREATURE_KINDS];
-extern const int32_t CREATURE_MELEE_DAMAGE[CREATURE_KINDS];
-extern const uint8_t CREATURE_SHOT[CREATURE_KINDS];
-extern const uint8_t CREATURE_FIRE_SOUND[CREATURE_KINDS];
-extern const uint8_t CREATURE_ATTACK_SOUND[CREATURE_KINDS];
 extern const int32_t SHOT_POWER[PROJECTILE_KINDS];
 extern const int32_t SHOT_SPEED[PROJECTILE_KINDS];
 extern const int32_t SHOT_DEBRIS[PROJECTILE_KINDS];
