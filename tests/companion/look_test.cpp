@@ -13,6 +13,7 @@
 #include "race_sheets.h"
 #include "patch/message_recorder.h"
 #include "scratch.h"
+#include "support/qt_golden.h"
 #include "sound_fixture.h"
 #include "testdata/bytes.h"
 #include "testdata/companion_files.h"
@@ -25,10 +26,13 @@ using namespace companion;
 
 namespace {
 
-void save(QWidget* widget, const char* name) {
+// Without a golden for pictures that show the scratch folder, whose name
+// holds the process id.
+void save(QWidget* widget, const char* name, bool golden = true) {
     QImage picture = widget->grab().toImage();
     EXPECT_FALSE(picture.isNull());
     EXPECT_TRUE(picture.save(QString(COMPANION_LOOK) + "/companion-" + name + ".png")) << name;
+    if (golden) drune_test::expect_qt_golden("companion", name, picture);
 }
 
 }  // namespace
@@ -61,7 +65,7 @@ TEST(Look, MenuAndInstaller) {
     installer.Edit1->setText(QString::fromStdString((dir / "target").string()));
     installer.InstallFiles();
     installer.show();
-    save(&installer, "installer-after");
+    save(&installer, "installer-after", false);
     vcl::SetProgramFolder({});
 }
 

@@ -8,6 +8,7 @@
 
 #include "monster_fixture.h"
 #include "pc/host/host.h"
+#include "support/picture_golden.h"
 #include "testdata/demo_maps.h"
 #include "testdata/texture.h"
 
@@ -42,6 +43,7 @@ protected:
         clear(0xEE);
         frame(320, 64, 68, 0);
         EXPECT_TRUE(pc::write_png(std::string(DRUNE_TEST_OUTPUT_DIR "/monsters-") + name + ".png", picture()));
+        expect_picture_golden("monsters", name, picture());
         for (uint32_t i = 0; i < level_header.monster_count; ++i)
             EXPECT_NE(monster(i).seen & 0x80, 0) << name << ": record " << i << " is not in the picture";
     }
@@ -105,6 +107,7 @@ TEST_F(MonsterLookTest, ACreatureHalfBehindADoorFrame) {
     clear(0xEE);
     frame(192, 320, 68, 8192);
     EXPECT_TRUE(pc::write_png(DRUNE_TEST_OUTPUT_DIR "/monsters-door-frame.png", picture()));
+    expect_picture_golden("monsters", "door-frame", picture());
     EXPECT_NE(monster(0).seen & 0x80, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "support/qt_golden.h"
 #include "drune_patch1_form.h"
 #include "game_program_fixture.h"
 #include "game_program_sites.h"
@@ -295,31 +296,34 @@ TEST_F(PatchForm, FailingReportIsShownInTheErrorBoxAndNoSuccessFollows) {
     EXPECT_TRUE(SitesRecognised(dir.read("drune.exe")));
 }
 
-// Pictures of the form for a person to look at:
-//   KD_PATCH_SHOTS=<folder> QT_QPA_PLATFORM=xcb xvfb-run patch_tests --gtest_filter='*Screenshots*'
+// Pictures of the form for a person to look at (kd_patch_*.png in the tests'
+// build folder), compared with their goldens.
 TEST_F(PatchForm, Screenshots) {
-    QByteArray folder = qgetenv("KD_PATCH_SHOTS");
-    if (folder.isEmpty()) GTEST_SKIP() << "KD_PATCH_SHOTS not set";
+    auto shot = [this](const char* name) {
+        const QImage picture = form->grab().toImage();
+        EXPECT_TRUE(picture.save(QString(DRUNE_TEST_OUTPUT_DIR "/kd_patch_") + name + ".png")) << name;
+        drune_test::expect_qt_golden("patch", name, picture);
+    };
     dir.write("drune.exe", fixture::game_program_image());
     open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     QCoreApplication::processEvents();
-    form->grab().save(folder + "/kd_patch_ru.png");
+    shot("ru");
     QTest::keyClick(form->TrackBar1, Qt::Key_End);
     QTest::keyClick(form->TrackBar2, Qt::Key_Right);
     QTest::keyClick(form->TrackBar3, Qt::Key_End);
     QCoreApplication::processEvents();
-    form->grab().save(folder + "/kd_patch_ru_degraded.png");
+    shot("ru_degraded");
     form->ComboBox1->setCurrentIndex(1);
     QCoreApplication::processEvents();
-    form->grab().save(folder + "/kd_patch_en_degraded.png");
+    shot("en_degraded");
     QTest::keyClick(form->TrackBar1, Qt::Key_Home);
     QTest::keyClick(form->TrackBar2, Qt::Key_Home);
     QTest::keyClick(form->TrackBar3, Qt::Key_Home);
     QCoreApplication::processEvents();
-    form->grab().save(folder + "/kd_patch_en.png");
+    shot("en");
     std::filesystem::remove(dir / "drune.exe");
     form->ComboBox1->setCurrentIndex(0);
     QCoreApplication::processEvents();
-    form->grab().save(folder + "/kd_patch_ru_missing.png");
+    shot("ru_missing");
 }

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "support/qt_golden.h"
 #include "about_form.h"
 #include "dark_beings_route_form.h"
 #include "drune_patch1_form.h"
@@ -228,19 +229,19 @@ TEST_F(SecondaryForms, NonImplementedAbilitiesAndAboutBoxInBothLanguages) {
 }
 
 // Pictures of the secondary forms for a person to look at:
-//   KD_PATCH_SHOTS=<folder> QT_QPA_PLATFORM=xcb xvfb-run patch_tests --gtest_filter='*Screenshots*'
 TEST_F(SecondaryForms, Screenshots) {
-    QByteArray folder = qgetenv("KD_PATCH_SHOTS");
-    if (folder.isEmpty()) GTEST_SKIP() << "KD_PATCH_SHOTS not set";
     fixture::game_directory(dir);
     open();
     for (int lang = 0; lang <= 1; ++lang) {
         main->ComboBox1->setCurrentIndex(lang);
-        const QByteArray suffix = lang ? "_en.png" : "_ru.png";
+        const std::string suffix = lang ? "_en" : "_ru";
         auto shoot = [&](QWidget& f, const char* name) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
             QCoreApplication::processEvents();
-            f.grab().save(folder + "/" + name + suffix);
+            const QImage picture = f.grab().toImage();
+            const std::string file = name + suffix;
+            EXPECT_TRUE(picture.save(QString::fromStdString(DRUNE_TEST_OUTPUT_DIR "/kd_patch_" + file + ".png")));
+            drune_test::expect_qt_golden("patch", file, picture);
         };
         on_modal<TNovaForm>([&](TNovaForm& f) {
             click(f.UpDown1->UpButton());

@@ -4,6 +4,7 @@
 // tests' folder.
 #include "look_scene.h"
 #include "platform/text.h"
+#include "support/picture_golden.h"
 #include "testdata/font.h"
 #include "video_fixture.h"
 
@@ -21,6 +22,8 @@ protected:
         pc::Picture picture;
         EXPECT_TRUE(pc::shown_picture(picture));
         EXPECT_TRUE(pc::write_png(std::string(DRUNE_TEST_OUTPUT_DIR "/") + name, picture));
+        std::string golden = name;
+        expect_picture_golden("video", golden.substr(0, golden.size() - 4), picture);
         return picture;
     }
 };

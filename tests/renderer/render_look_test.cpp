@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "renderer_fixture.h"
+#include "support/picture_golden.h"
 #include "testdata/demo_maps.h"
 #include "world/interior/level/level_map.h"
 #include "world/interior/level/level_scripts.h"
@@ -36,6 +37,7 @@ protected:
                 }
         }
         EXPECT_TRUE(pc::write_png(std::string(DRUNE_TEST_OUTPUT_DIR "/renderer-") + name + ".png", picture()));
+        expect_picture_golden("renderer", name, picture());
         return undrawn;
     }
 };

@@ -1,0 +1,68 @@
+// Pictures of the look tests kept as goldens: tests/goldens/<set>/<name>.txt
+// holds the digest of the picture and its size, <name>.png beside it shows it
+// to a person. A test compares what it drew with the digest. With
+// DRUNE_GOLDEN_UPDATE=1 (scripts/goldens) it writes both anew instead: a
+// changed picture is looked at before it is renewed, never edited by hand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace drune_test {
+
+// FNV-1a over the size and every pixel's red, green and blue.
+inline uint64_t picture_digest(int width, int height, const std::vector<uint32_t>& pixels) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    auto add = [&h](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            h ^= (v >> (8 * i)) & 0xFF;
+            h *= 0x100000001B3ull;
+        }
+    };
+    add(static_cast<uint32_t>(width), 4);
+    add(static_cast<uint32_t>(height), 4);
+    for (uint32_t p : pixels) add(p & 0xFFFFFF, 3);
+    return h;
+}
+
+inline bool updating_goldens() {
+    const char* v = std::getenv("DRUNE_GOLDEN_UPDATE");
+    return v && *v && std::string(v) != "0";
+}
+
+// Compares a picture (0xAARRGGBB pixels, row by row) with its golden.
+// `write_png` saves the picture as PNG at the path it is given.
+inline void expect_golden(const std::string& set, const std::string& name, int width, int height,
+                          const std::vector<uint32_t>& pixels,
+                          const std::function<bool(const std::string&)>& write_png) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(DRUNE_GOLDEN_DIR) / set;
+    const fs::path text = folder / (name + ".txt");
+    char line[64];
+    std::snprintf(line, sizeof line, "%016llx %dx%d", static_cast<unsigned long long>(picture_digest(width, height, pixels)),
+                  width, height);
+    if (updating_goldens()) {
+        fs::create_directories(folder);
+        std::ofstream(text) << line << "\n";
+        EXPECT_TRUE(write_png((folder / (name + ".png")).string())) << name;
+        return;
+    }
+    std::ifstream in(text);
+    std::string kept;
+    if (!in || !std::getline(in, kept)) {
+        ADD_FAILURE() << "no golden " << text << " (scripts/goldens writes it)";
+        return;
+    }
+    EXPECT_EQ(kept, line) << set << "/" << name << " differs from its golden " << text
+                          << "; look at the picture, then renew it with scripts/goldens";
+}
+
+}  // namespace drune_test
