@@ -47,8 +47,8 @@ inline void expect_golden(const std::string& set, const std::string& name, int w
     const fs::path folder = fs::path(DRUNE_GOLDEN_DIR) / set;
     const fs::path text = folder / (name + ".txt");
     char line[64];
-    std::snprintf(line, sizeof line, "%016llx %dx%d", static_cast<unsigned long long>(picture_digest(width, height, pixels)),
-                  width, height);
+    std::snprintf(line, sizeof line, "%016llx %dx%d",
+                  static_cast<unsigned long long>(picture_digest(width, height, pixels)), width, height);
     if (updating_goldens()) {
         fs::create_directories(folder);
         std::ofstream(text) << line << "\n";

@@ -82,6 +82,7 @@ protected:
             for (int i = x; i < x + w; ++i) out.push_back(pixel(i, row));
         return out;
     }
+    std::vector<uint8_t> box(const PanelBox& b) const { return box(b.x, b.y, b.width, b.height); }
     static int lit(const std::vector<uint8_t>& pixels) {
         int n = 0;
         for (uint8_t p : pixels) n += p != 0;
@@ -192,7 +193,7 @@ TEST_F(HandWeaponsTest, AnEmptyHandAndAnEmptyStripDoNothing) {
     g.hand_abilities[HAND_LEFT] = 0xFFFFFF1F;  // an id past the table, as a saved game may hold
     fire_weapon(HAND_LEFT);
     draw_hand_panels();
-    EXPECT_EQ(lit(box(HAND_PANEL_X[0], HAND_PANEL_Y, HAND_PANEL_SIZE, HAND_PANEL_SIZE)), 0);
+    EXPECT_EQ(lit(box(hand_box(0))), 0);
     std::memset(g.ability_flags, 0, sizeof g.ability_flags);
     build_ability_list();
     EXPECT_EQ(g.ability_count, 0);
@@ -200,7 +201,7 @@ TEST_F(HandWeaponsTest, AnEmptyHandAndAnEmptyStripDoNothing) {
     ability_strip_step(1);
     ability_strip_step(-1);
     draw_ability_strip();
-    EXPECT_EQ(lit(box(STRIP_CENTRE_X, STRIP_CENTRE_Y, HAND_PANEL_SIZE, HAND_PANEL_SIZE)), 0);
+    EXPECT_EQ(lit(box(STATUS_PANEL_BOXES[BOX_STRIP_CENTRE])), 0);
     EXPECT_EQ(g.energy, 100);
 }
 
@@ -219,17 +220,20 @@ TEST_F(HandWeaponsTest, TheStripScrollsAndWrapsAndOneAbilityFillsAllFivePlaces) 
     g.ability_flags[6] = 1;
     build_ability_list();
     draw_ability_strip();
-    auto centre = box(STRIP_CENTRE_X, STRIP_CENTRE_Y, HAND_PANEL_SIZE, HAND_PANEL_SIZE);
+    auto centre = box(STATUS_PANEL_BOXES[BOX_STRIP_CENTRE]);
     EXPECT_GT(lit(centre), 500);
     for (int side = 0; side < 2; ++side) {
-        auto neighbour = box(STRIP_NEIGHBOUR_X[side], STRIP_NEIGHBOUR_Y, STRIP_NEIGHBOUR_SIZE, STRIP_NEIGHBOUR_SIZE);
+        auto neighbour = box(STATUS_PANEL_BOXES[BOX_STRIP_BEFORE + side]);
         // Two thirds of the centre: row 0 of the copy is row 0 of the icon.
-        for (int i = 0, c = 0; c < HAND_PANEL_SIZE; ++c) {
+        for (int i = 0, c = 0; c < STATUS_PANEL_BOXES[BOX_STRIP_CENTRE].width; ++c) {
             if (c % 3 == 2) continue;
             EXPECT_EQ(neighbour[static_cast<size_t>(i++)], centre[static_cast<size_t>(c)]);
         }
         EXPECT_GT(lit(neighbour), 200);
-        EXPECT_GT(lit(box(STRIP_OUTER_X[side] + 4, STRIP_OUTER_Y, STRIP_OUTER_SIZE - 8, 20)), 100);
+        EXPECT_GT(
+            lit(box(STATUS_PANEL_BOXES[BOX_STRIP_FIRST + side].x + 4, STATUS_PANEL_BOXES[BOX_STRIP_FIRST + side].y,
+                    STATUS_PANEL_BOXES[BOX_STRIP_FIRST + side].width - 8, 20)),
+            100);
     }
 }
 
@@ -238,7 +242,7 @@ TEST_F(HandWeaponsTest, ATimerShowsItsQuartersAndEndsAfter1024Frames) {
     hold(HAND_RIGHT, 5);
     fire_weapon(HAND_RIGHT);
     ASSERT_EQ(g.ability_timers[2], 1024);
-    auto icon = [&] { return box(TIMER_ICON_X[2], TIMER_ICON_Y[2], 32, 30); };
+    auto icon = [&] { return box(timer_box(2)); };
     std::vector<std::vector<uint8_t>> seen;
     std::vector<int32_t> changes;
     auto last = icon();
@@ -477,12 +481,12 @@ TEST_F(HandWeaponsTest, TheHandPanelsShowCostsAndGains) {
     hold(HAND_LEFT, 2);   // -100: the gain in its own colour
     hold(HAND_RIGHT, 4);  // free: no cost printed
     draw_hand_panels();
-    auto left_cost = box(HAND_COST_X[0], HAND_COST_Y, HAND_COST_WIDTH, HAND_COST_HEIGHT);
+    auto left_cost = box(cost_box(0));
     int gain_ink = 0;
     for (uint8_t p : left_cost) gain_ink += p == 0x39;
     EXPECT_GT(gain_ink, 0);
-    EXPECT_EQ(lit(box(HAND_COST_X[1], HAND_COST_Y, HAND_COST_WIDTH, HAND_COST_HEIGHT)), 0);
-    EXPECT_GT(lit(box(HAND_NAME_X[1], HAND_NAME_Y, HAND_NAME_WIDTH, 12)), 0);
+    EXPECT_EQ(lit(box(cost_box(1))), 0);
+    EXPECT_GT(lit(box(name_box(1))), 0);
 }
 
 }  // namespace

@@ -5,39 +5,61 @@
 
 #include <cstdint>
 
-// Where they stand in the 640x480 back buffer.
-inline constexpr int32_t HAND_PANEL_X[2] = {72, 520};
-inline constexpr int32_t HAND_PANEL_Y = 408;
-inline constexpr int32_t HAND_PANEL_SIZE = 48;
-inline constexpr int32_t HAND_COST_X[2] = {36, 572};
-inline constexpr int32_t HAND_COST_Y = 434;
-inline constexpr int32_t HAND_COST_WIDTH = 36;
-inline constexpr int32_t HAND_COST_HEIGHT = 19;
-inline constexpr int32_t HAND_NAME_X[2] = {36, 518};
-inline constexpr int32_t HAND_NAME_Y = 461;
-inline constexpr int32_t HAND_NAME_WIDTH = 84;
-inline constexpr int32_t STRIP_CENTRE_X = 288;
-inline constexpr int32_t STRIP_CENTRE_Y = 407;
-inline constexpr int32_t STRIP_NEIGHBOUR_X[2] = {252, 340};  // index - 1, + 1
-inline constexpr int32_t STRIP_NEIGHBOUR_Y = 416;
-inline constexpr int32_t STRIP_NEIGHBOUR_SIZE = 32;
-inline constexpr int32_t STRIP_OUTER_X[2] = {228, 372};  // index - 2, + 2
-inline constexpr int32_t STRIP_OUTER_Y = 420;
-inline constexpr int32_t STRIP_OUTER_SIZE = 24;
-inline constexpr int32_t STRIP_CAP_X[2] = {228, 392};
-inline constexpr int32_t STRIP_CAP_Y = 420;
-inline constexpr int32_t STRIP_CAP_WIDTH = 4;
-inline constexpr int32_t STRIP_CAP_HEIGHT = 24;
-inline constexpr int32_t INFO_X = 240;
-inline constexpr int32_t INFO_Y = 461;
-inline constexpr int32_t INFO_WIDTH = 148;
-inline constexpr int32_t INFO_HEIGHT = 12;
-inline constexpr int32_t ENERGY_X = 436;
-inline constexpr int32_t ENERGY_Y = 448;
-inline constexpr int32_t ENERGY_WIDTH = 53;
-inline constexpr int32_t ENERGY_HEIGHT = 20;
-inline constexpr int32_t TIMER_ICON_X[4] = {144, 184, 140, 180};
-inline constexpr int32_t TIMER_ICON_Y[4] = {406, 410, 442, 446};
+// The boxes of the panel in the 640x480 back buffer, one row each.
+enum StatusBox {
+    BOX_LEFT_HAND,
+    BOX_RIGHT_HAND,
+    BOX_LEFT_COST,
+    BOX_RIGHT_COST,
+    BOX_LEFT_NAME,
+    BOX_RIGHT_NAME,
+    BOX_STRIP_CENTRE,
+    BOX_STRIP_BEFORE,  // the strip's entry index - 1
+    BOX_STRIP_AFTER,   // index + 1
+    BOX_STRIP_FIRST,   // index - 2
+    BOX_STRIP_LAST,    // index + 2
+    BOX_STRIP_LEFT_CAP,
+    BOX_STRIP_RIGHT_CAP,
+    BOX_INFO,
+    BOX_ENERGY,
+    BOX_TIMER_0,
+    BOX_TIMER_1,
+    BOX_TIMER_2,
+    BOX_TIMER_3,
+    BOX_LEFT_KEYS,   // keys 0-3, one under the other, 10 rows apart
+    BOX_RIGHT_KEYS,  // keys 4-7
+    STATUS_BOXES
+};
+struct PanelBox {
+    int32_t x, y, width, height;
+};
+inline constexpr PanelBox STATUS_PANEL_BOXES[STATUS_BOXES] = {
+    {72, 408, 48, 48},    // left hand: one icon, or up to four small ones
+    {520, 408, 48, 48},   // right hand
+    {36, 434, 36, 19},    // left hand's cost, or its gain in another colour
+    {572, 434, 36, 19},   // right hand's cost
+    {36, 461, 84, 12},    // left hand's ability name
+    {518, 461, 84, 12},   // right hand's ability name
+    {288, 407, 48, 48},   // the strip's current ability
+    {252, 416, 32, 32},   // its neighbours at two thirds of the size
+    {340, 416, 32, 32},   //
+    {228, 420, 24, 24},   // the outer entries as small icons
+    {372, 420, 24, 24},   //
+    {228, 420, 4, 24},    // the strip's caps, kept from the console picture
+    {392, 420, 4, 24},    //
+    {240, 461, 148, 12},  // the information line: name and cost
+    {436, 448, 53, 20},   // the energy counter
+    {144, 406, 32, 30},   // the four timer icons
+    {184, 410, 32, 30},   //
+    {140, 442, 32, 30},   //
+    {180, 446, 32, 30},   //
+    {8, 441, 13, 35},     // key icons: 13 x 5 each
+    {619, 441, 13, 35},   //
+};
+inline constexpr PanelBox hand_box(int hand) { return STATUS_PANEL_BOXES[BOX_LEFT_HAND + hand]; }
+inline constexpr PanelBox cost_box(int hand) { return STATUS_PANEL_BOXES[BOX_LEFT_COST + hand]; }
+inline constexpr PanelBox name_box(int hand) { return STATUS_PANEL_BOXES[BOX_LEFT_NAME + hand]; }
+inline constexpr PanelBox timer_box(int t) { return STATUS_PANEL_BOXES[BOX_TIMER_0 + t]; }
 inline constexpr int32_t KEY_ICON_WIDTH = 13;
 inline constexpr int32_t KEY_ICON_HEIGHT = 5;
 extern const uint8_t KEY_ICON_COLOURS[8];

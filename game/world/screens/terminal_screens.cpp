@@ -19,7 +19,7 @@ int32_t saved_row_width = SCREEN_WIDTH;
 
 namespace {
 
-constexpr int32_t kMusicOff = -1;
+constexpr int32_t MUSIC_OFF = -1;
 
 void space_terminal(void (*screen)()) {
     load_ship_screen_resources();
@@ -78,7 +78,7 @@ void redraw_interior_console() {
         panel_redraw = 1;
     }
     view_row_width = saved_row_width;
-    play_music(kMusicOff);
+    play_music(MUSIC_OFF);
 }
 
 void terminal_star_map() {
@@ -128,5 +128,11 @@ void terminal_automap() {
     return_to_interior_view();
 }
 
-void (*const TERMINAL_SCREENS[6])() = {terminal_star_map,   terminal_bridge,   terminal_combat,
-                                       terminal_pod_screen, terminal_teleport, terminal_automap};
+void (*const TERMINAL_SCREENS[6])() = {
+    terminal_star_map,    // 0: the galaxy, courses and jumps
+    terminal_bridge,      // 1: the hero's system from above
+    terminal_combat,      // 2: the cockpit in combat space
+    terminal_pod_screen,  // 3: the hold, the device slots and the hull
+    terminal_teleport,    // 4: boarding a ship or visiting the base
+    terminal_automap,     // 5: the plan of the deck
+};
