@@ -79,7 +79,9 @@ std::vector<Star> demo_galaxy() {
         s.colour_class = static_cast<uint8_t>((next() % 16) * 16);
         s.enemy_strength = static_cast<uint8_t>(i * 15 / 94);
         s.race = static_cast<uint8_t>(i % 4);
-        s.base_planet = i % 5 == 0 ? demo_base_planet(s.race, i / 5) : int16_t(-1);
+        // Every fifth system has a base, and so has each system that keeps a Stasis unit.
+        bool stasis_base = i == 73 || i == 74 || i == 87 || i == 1 || i == 14;
+        s.base_planet = i % 5 == 0 || stasis_base ? demo_base_planet(s.race, i / 5) : int16_t(-1);
         std::vector<uint8_t> ships;
         if (s.base_planet > 0) ships.push_back(15);
         if (i % 7 == 3) ships.push_back(static_cast<uint8_t>((s.race % 3) * 4 + i % 4));
@@ -91,6 +93,8 @@ std::vector<Star> demo_galaxy() {
     for (int i = 0; i < 95; i += 3) link(i, (i + 40) % 95);
     // The border links that the patch tool's hyperlink damage cuts.
     for (auto [a, b] : {std::pair{40, 54}, {9, 42}, {43, 46}, {75, 66}, {85, 89}, {49, 23}}) link(a, b);
+    // The links cut when a campaign starts, which the Stasis units reopen.
+    for (auto [a, b] : {std::pair{73, 30}, {74, 50}, {87, 62}, {14, 79}}) link(a, b);
     return stars;
 }
 

@@ -79,7 +79,6 @@ void item_found_dialog(int32_t) {}
 
 void resolve_intruders() { step("resolve_intruders"); }
 void run_intruders() {}
-void reopen_stasis_link() {}
 
 int32_t item_dialog_choice = 1;
 
@@ -99,10 +98,7 @@ void enter_space_combat() {}
 void pod_screen() {}
 void choose_teleport_target() {}
 void automap_screen() {}
-void reset_group_devices() {}
 
-void new_campaign() {}
-void restore_campaign_stars() {}
 void play_intro_cinematic() {}
 void play_victory_cinematic() {}
 void fade_palette_out() {}
@@ -144,10 +140,15 @@ uint8_t device_panel_state = 0;
 void mark_device_panel() {}
 void refresh_cockpit_device_panel() {}
 void draw_charge_bar() {}
-void dark_beings_tick() {}
 const char* reactivated_text() { return "SHIP REACTIVATED"; }
 const char* device_ready_text() { return "READY"; }
 const char* device_off_text() { return "OFF"; }
 const char* decloaked_text() { return "YOU HAVE BEEN DECLOAKED"; }
 const char* enemy_cloaked_text() { return "ENEMY CLOAKED"; }
 const char* disabled_device_text() { return "DISABLED"; }
+
+void draw_system_info() {}
+void draw_starmap_status_line() {}
+void draw_dark_beings_remaining() {}
+int32_t bridge_entries = 0;
+void enter_bridge_screen() { ++bridge_entries; }

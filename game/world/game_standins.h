@@ -51,10 +51,9 @@ void cd_volume_up();
 void cd_volume_down();
 void item_found_dialog(int32_t room);
 
-// Intruders; what a pickup calls of the campaign
+// Intruders
 void resolve_intruders();
 void run_intruders();
-void reopen_stasis_link();
 
 // The item-found dialog's last choice.
 extern int32_t item_dialog_choice;
@@ -77,11 +76,8 @@ void enter_space_combat();
 void pod_screen();
 void choose_teleport_target();
 void automap_screen();
-void reset_group_devices();
 
-// Campaign, course plotting, cinematics, menu
-void new_campaign();
-void restore_campaign_stars();
+// Cinematics, menu
 void play_intro_cinematic();
 void play_victory_cinematic();
 void fade_palette_out();
@@ -112,10 +108,17 @@ extern uint8_t device_panel_state;
 void mark_device_panel();
 void refresh_cockpit_device_panel();
 void draw_charge_bar();
-void dark_beings_tick();
 const char* reactivated_text();
 const char* device_ready_text();
 const char* device_off_text();
 const char* decloaked_text();
 const char* enemy_cloaked_text();
 const char* disabled_device_text();
+
+// The star map's panels that the Dark Beings' advance redraws, and the
+// bridge that a hyperjump names to the space screens' dispatcher.
+void draw_system_info();
+void draw_starmap_status_line();
+void draw_dark_beings_remaining();
+extern int32_t bridge_entries;
+void enter_bridge_screen();

@@ -20,6 +20,7 @@
 #include "platform/video.h"
 #include "world/campaign/program_image.h"
 #include "world/campaign/game_state.h"
+#include "world/campaign/new_campaign.h"
 #include "world/interior/level/level_loading.h"
 #include "world/interior/level/level_map.h"
 #include "world/interior/actors/monsters.h"
@@ -249,7 +250,7 @@ void new_game_reset() {
     init_level_state();
     link_monsters_to_segments();
 
-    restore_campaign_stars();
+    restore_star_table();
     new_campaign();
     level_ship = g.player_object;
     load_device_slots(0);

@@ -5,6 +5,7 @@
 #include "platform/startup.h"
 #include "platform/text.h"
 #include "platform/video.h"
+#include "world/campaign/course_and_jump.h"
 #include "world/campaign/game_state.h"
 #include "platform/sound.h"
 #include "world/game_standins.h"

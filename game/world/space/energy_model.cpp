@@ -6,6 +6,7 @@
 #include "platform/primitives.h"
 #include "platform/sound.h"
 #include "platform/text.h"
+#include "world/campaign/dark_beings.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
 #include "world/interior/level/resource_sets.h"

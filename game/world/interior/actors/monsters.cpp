@@ -11,6 +11,7 @@
 #include "platform/sound.h"
 #include "platform/text.h"
 #include "world/campaign/game_state.h"
+#include "world/campaign/new_campaign.h"
 #include "world/campaign/program_image.h"
 #include "world/game_standins.h"
 #include "world/screens/status_panel.h"

@@ -1,0 +1,123 @@
+#include "world/campaign/dark_beings.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/text.h"
+#include "world/campaign/game_main.h"
+#include "world/campaign/game_state.h"
+#include "world/campaign/new_campaign.h"
+#include "world/game_standins.h"
+#include "world/interior/level/resource_sets.h"
+#include "world/texts.h"
+
+namespace {
+
+// The status message keeps the name it shows.
+char destroyed_name[16];
+
+void show_destroyed(const StarSystem& s) {
+    std::memcpy(destroyed_name, s.name, 15);
+    destroyed_name[15] = '\0';
+    for (int i = 14; i >= 0 && (destroyed_name[i] == ' ' || destroyed_name[i] == '\0'); --i) destroyed_name[i] = '\0';
+    set_status_message(DARK_BEINGS_TEXTS[DESTROYED_SYSTEM], destroyed_name, DESTROYED_MESSAGE_FRAMES);
+}
+
+void free_hero_group() {
+    SpaceObject* hero = hero_ship();
+    if (hero == nullptr) return;
+    free_ship_list(hero->next);
+    hero->next = -1;
+}
+
+// The end of a stay at R: the clip starts, the system and its ships go.
+// True when the star map shows R and the call ends here.
+bool destroy_system(int32_t r) {
+    GameState& g = game_state();
+    anim_current_slot = DESTRUCTION_CLIP_SLOT;
+    anim_start_current();
+    g.dark_beings_timer = DARK_BEINGS_CLIP_WAIT;
+    StarSystem& s = g.star_table[r];
+    show_destroyed(s);
+    if (r == g.hero_system) {
+        free_hero_group();
+    } else {
+        free_ship_list(ships_first_object(s.ships));
+    }
+    s.ships = SHIPS_DESTROYED;
+    if (current_screen == SCREEN_STAR_MAP && r == g.selected_system) {
+        draw_system_info();
+        g.ravaged_system = -1;
+        draw_starmap_status_line();
+        return true;
+    }
+    return false;
+}
+
+void arrive(int32_t route_index, int32_t t) {
+    GameState& g = game_state();
+    g.ravaged_system = t;
+    g.dark_beings_route[route_index] = DARK_BEINGS_ROUTE_VISITED;
+    if (current_screen == SCREEN_STAR_MAP) {
+        draw_dark_beings_remaining();
+        draw_starmap_status_line();
+    }
+    g.dark_beings_timer = DARK_BEINGS_STAY;
+    StarSystem& s = g.star_table[t];
+    if (t == g.hero_system) {
+        free_hero_group();
+        SpaceObject* uraz = campaign_alloc();
+        if (uraz == nullptr) {
+            s.ships = SHIPS_NO_LIST;
+            return;
+        }
+        hero_ship()->next = uraz->index;
+        uraz->type = OBJ_BLACK_SHIP;
+        s.ships = ships_stored_list(uraz->index);
+        init_ship_of_type(*uraz);
+        return;
+    }
+    const uint32_t before = s.ships;
+    s.ships = SHIPS_DARK_BEINGS;
+    free_ship_list(ships_first_object(before));
+}
+
+}  // namespace
+
+int32_t dark_beings_axis_step(int32_t q) { return (q + (q > 0) - (q < 0)) / 2; }
+
+int32_t dark_beings_next_route_index() {
+    const GameState& g = game_state();
+    // A route from a saved game without its end stops after its last entry.
+    for (int i = 0; i < DARK_BEINGS_ROUTE_LENGTH; ++i) {
+        const int32_t entry = g.dark_beings_route[i];
+        if (entry == DARK_BEINGS_ROUTE_END) return -1;
+        if (is_star_system(entry)) return i;
+    }
+    return -1;
+}
+
+void dark_beings_tick() {
+    GameState& g = game_state();
+    if (g.dark_beings_halted == 1) return;
+    if (current_screen != SCREEN_STAR_MAP && g.ravaged_system == g.hero_system) return;
+    if (--g.dark_beings_timer >= 0) return;
+    g.dark_beings_timer = DARK_BEINGS_STEP_RELOAD;
+    if (is_star_system(g.ravaged_system) && destroy_system(g.ravaged_system)) return;
+    g.ravaged_system = -1;
+    const int32_t route_index = dark_beings_next_route_index();
+    if (route_index < 0) game_lost();
+    const int32_t t = g.dark_beings_route[route_index];
+    const StarSystem& target = g.star_table[t];
+    const int64_t diff[3] = {int64_t{target.x} - g.dark_beings_pos[0], int64_t{target.y} - g.dark_beings_pos[1],
+                             int64_t{target.z} - g.dark_beings_pos[2]};
+    const int64_t d = std::max({std::llabs(diff[0]), std::llabs(diff[1]), std::llabs(diff[2])});
+    if (d != 0) {
+        for (int axis = 0; axis < 3; ++axis)
+            g.dark_beings_pos[axis] += dark_beings_axis_step(static_cast<int32_t>(2 * diff[axis] / d));
+        return;
+    }
+    if (current_screen == SCREEN_BRIDGE && t == g.hero_system) return;
+    arrive(route_index, t);
+}
