@@ -409,6 +409,29 @@ TEST_F(HandWeaponsTest, WhileMoltenManRunsTheBareHandThrowsFire) {
     EXPECT_TRUE(kind == 0xB9 + 2 || kind == 0xB9 + 3 || kind == 0xB9 + 4 || kind == 0xB9 + 5) << kind;
 }
 
+TEST_F(HandWeaponsTest, AHandThatChangesPoseGroupMidScriptEndsItsScript) {
+    struct Case {
+        const char* name;
+        int id_before, id_after;  // 4 is the bare hand's long script
+        int32_t timer0_after;
+        int32_t position;
+    } cases[] = {
+        {"bare hand to an ability", 4, 7, 0, 10},
+        {"bare hand to molten man's pose", 4, 4, 500, 11},
+        {"at the new script's end", 4, 7, 0, 8},
+    };
+    for (const Case& c : cases) {
+        game_state().ability_timers[0] = 0;
+        hold(HAND_LEFT, c.id_before);
+        hand_animation[HAND_LEFT] = {c.position, 0};
+        hold(HAND_LEFT, c.id_after);
+        game_state().ability_timers[0] = c.timer0_after;
+        draw_left_weapon();
+        EXPECT_EQ(hand_animation[HAND_LEFT].script_position, -1) << c.name;
+        EXPECT_EQ(hand_animation[HAND_LEFT].ready, 1) << c.name;
+    }
+}
+
 TEST_F(HandWeaponsTest, CtrlAltAndEnterFireOnlyReadyHands) {
     GameState& g = game_state();
     g.energy = 1000;

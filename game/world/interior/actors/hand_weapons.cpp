@@ -87,6 +87,7 @@ constexpr const HandFrame* HAND_FRAMES[3] = {kGroup0, kGroup1, kGroup2};
 constexpr uint8_t kScript0[] = {0, 1, 2, 3, 4, kReadyMark, 5, 6, 7, 8, 9, 10, kScriptEnd};
 constexpr uint8_t kScript12[] = {0, 1, 2, 3, 4, 5, 6, 7, kScriptEnd};
 constexpr const uint8_t* HAND_SCRIPTS[3] = {kScript0, kScript12, kScript12};
+constexpr int kScriptLength[3] = {int(sizeof kScript0), int(sizeof kScript12), int(sizeof kScript12)};
 constexpr int kIdleEnd[3] = {11, 7, 7};
 
 bool timer_running(int t) { return game_state().ability_timers[t] != 0; }
@@ -182,7 +183,11 @@ void draw_weapon(int hand) {
     if (a.script_position < 0) {
         entry = group == 0 ? 11 + static_cast<int>(monster_frame_counter % 6) / 2 : 0;
     } else {
-        uint8_t step = HAND_SCRIPTS[group][a.script_position++];
+        // A hand that changed pose group mid-script (a new ability, timer 0
+        // starting or ending) may stand past the end of the new group's
+        // shorter script: that script has ended.
+        uint8_t step = a.script_position < kScriptLength[group] ? HAND_SCRIPTS[group][a.script_position] : kScriptEnd;
+        ++a.script_position;
         if (step == kReadyMark) {
             a.ready = 1;
             return;
