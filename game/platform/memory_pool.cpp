@@ -143,9 +143,12 @@ PoolHandle pool_alloc(uint32_t size) {
             e.size = request;
             return s.last_result = handle_of(best);
         }
-    } else if (s.free_bytes >= request) {
+    } else if (s.free_bytes >= request && first_empty() >= 0) {
         return s.last_result = take_from_top(request);
     }
+    // Best fit splits blocks without ever merging them: in a long session
+    // the remainders take every entry while the top has room. Compaction
+    // empties them, as it does when the top runs short.
     pool_compact();
     if (s.free_bytes >= request) return s.last_result = take_from_top(request);
     pool_purge();
@@ -154,7 +157,10 @@ PoolHandle pool_alloc(uint32_t size) {
 }
 
 void pool_free(PoolHandle handle) {
-    if (PoolEntry* e = pool_entry(handle); e && e->address) e->size |= POOL_FREED;
+    // A block its holder frees is no longer anyone's, even one a resource set
+    // had released as purgeable: left purgeable, no best fit or compaction
+    // could take it back, and the purge would only find it by chance.
+    if (PoolEntry* e = pool_entry(handle); e && e->address) e->size = (e->size & ~POOL_PURGEABLE) | POOL_FREED;
 }
 
 PoolHandle pool_load_file(const char* path) {

@@ -168,6 +168,35 @@ TEST_F(PoolTest, AFullTableFailsAndTakesNothing) {
     EXPECT_EQ(pool_state().free_bytes, before.free_bytes);
 }
 
+TEST_F(PoolTest, FreedRemaindersInEveryEntryAreCompactedNotAFailure) {
+    // Remainders of split blocks hold every entry but one; the top has room.
+    std::vector<PoolHandle> kept;
+    for (int i = 0; i < POOL_ENTRY_COUNT; ++i) kept.push_back(pool_alloc(64));
+    for (size_t i = 1; i < kept.size(); ++i) pool_free(kept[i]);
+    fill(kept[0], 0x5A);
+    ASSERT_EQ(used_entries(), POOL_ENTRY_COUNT);
+    uint32_t base = pool_state().base;
+    PoolHandle h = pool_alloc(1000);
+    ASSERT_NE(h, 0u) << "the table is full of freed blocks, not of blocks in use";
+    EXPECT_EQ(pool_address(kept[0]), base);
+    EXPECT_TRUE(holds(kept[0], 0x5A));
+    EXPECT_EQ(pool_address(h), base + 64);
+    EXPECT_EQ(used_entries(), 2);
+}
+
+TEST_F(PoolTest, AReleasedBlockThatItsHolderFreesIsFreedForGood) {
+    // A resource set released the block (purgeable); its holder then frees it.
+    PoolHandle a = pool_alloc(400), b = pool_alloc(16);
+    pool_entry(a)->size |= POOL_FREED | POOL_PURGEABLE;
+    pool_free(a);
+    EXPECT_EQ(pool_entry(a)->size, 400u | POOL_FREED);
+    // Best fit takes it back instead of a new block from the top.
+    uint32_t top = pool_state().top;
+    EXPECT_EQ(pool_alloc(400), a);
+    EXPECT_EQ(pool_state().top, top);
+    (void)b;
+}
+
 TEST_F(PoolTest, ARequestBeyondTheFreeSpaceCompactsThenPurges) {
     PoolState& s = pool_state();
     uint32_t third = s.size_at_start / 3 & ~7u;
