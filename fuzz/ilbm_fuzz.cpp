@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pc.with_level_buffer();
     pc.with_back_buffer();
     pc.write("PACS\\GAMEIN.PAC", data, size);
-    show_picture(2);
+    (void)show_picture(2);
     apply_ilbm_palette(pc.place(data, size), uint32_t(size));
     return 0;
 }

@@ -99,6 +99,7 @@ size_t pack_rows_byterun1(const uint8_t* pixels, int width, int rows, int pitch,
 #include "interrupt_record.h"
 #include "memory_pool.h"
 #include "pc/clib.h"
+#include "pc/dos.h"
 #include "pc/machine.h"
 #include "startup.h"
 #include "video.h"
@@ -123,26 +124,37 @@ int show_picture(int n) {
     uint32_t got = 0;
     bool read = block && file_read(file, pc::lin(pool_address(block), size), size, &got) && got == size;
     file_close(file);
-    if (!read || !show_picture_buffer(pool_address(block), size)) {
+    if (!read) {
         if (block) pool_free(block);
         return 0;
     }
+    show_picture_buffer(pool_address(block), size);
     picture_handle = block;
     return 1;
 }
 
-int show_picture_buffer(uint32_t image, uint32_t size) {
-    IlbmChunks chunks;
+const char* picture_problem(int n) {
+    if (n < 0 || n >= PICTURE_COUNT) return "not found";
+    const char* why = file_problem(PICTURE_FILES[n]);
+    return why ? why : "too large for the memory pool, or unreadable";
+}
+
+void show_picture_buffer(uint32_t image, uint32_t size) {
     const uint8_t* bytes = pc::lin(image, size);
-    if (!find_ilbm_chunks(bytes, size, chunks)) return 0;
     svga_set_mode();
     page_reset();
     apply_ilbm_palette(image, size);
     uint8_t* back = pc::lin(back_buffer, BACK_BUFFER_SIZE);
-    // Every picture is unpacked as 640 x 480, whatever its header says.
-    if (unpack_byterun1(bytes + chunks.body, chunks.body_length, back, PICTURE_WIDTH, PICTURE_ROWS) != 0) return 0;
+    std::memset(back, 0, size_t(PICTURE_WIDTH) * PICTURE_ROWS);
+    // The body is found by its tag and read to the image's end, whatever its
+    // length says; every picture is unpacked as 640 x 480, whatever its header
+    // says, and a damaged one as far as its rows unpack.
+    for (size_t at = 0; at + 8 <= size; ++at) {
+        if (std::memcmp(bytes + at, "BODY", 4) != 0) continue;
+        (void)unpack_byterun1(bytes + at + 8, size - at - 8, back, PICTURE_WIDTH, PICTURE_ROWS);
+        break;
+    }
     present_back_buffer();
-    return 1;
 }
 
 namespace {
@@ -206,24 +218,31 @@ bool write_ilbm_file(const char* name, const uint8_t* header, size_t header_size
     }
     put_big32(head.data() + chunks.body - 4, packed_length);
     put_big32(head.data() + 4, uint32_t(head.size()) + packed_length - 8);
+    // The picture gets its name only once it is whole: a disk that fills
+    // leaves no truncated picture behind.
     uint16_t file = 0;
-    if (!file_create(name, &file)) {
+    if (!file_create(SCREENSHOT_TEMPORARY, &file)) {
         pc::printf("\nError! Unable to open iff %s file on disk\n", name);
         return false;
     }
     bool ok = file_write(file, head.data(), uint32_t(head.size())) && file_write(file, packed, packed_length);
     ok = file_close(file) && ok;
+    if (ok && !pc::dos_rename(SCREENSHOT_TEMPORARY, name).ok) {
+        pc::printf("\nError! Unable to open iff %s file on disk\n", name);
+        ok = false;
+    }
+    if (!ok) (void)pc::dos_delete(SCREENSHOT_TEMPORARY);
     return ok;
 }
 
-void save_screenshot() {
+bool save_screenshot() {
     while (file_exists(screenshot_file)) {
-        if (screenshot_counter >= SCREENSHOT_LAST) return;
+        if (screenshot_counter >= SCREENSHOT_LAST) return false;
         ++screenshot_counter;
         name_screenshot();
     }
     PoolHandle block = pool_alloc(SCREENSHOT_PACK_BUFFER);
-    if (!block) return;
+    if (!block) return false;
     const uint32_t header_size = SINE_FILE_SIZE - PALETTE_PICTURE_OFFSET;
     const uint8_t* header = pc::lin(palette_picture, header_size);
     uint8_t* packed = pc::lin(pool_address(block), SCREENSHOT_PACK_BUFFER);
@@ -235,6 +254,7 @@ void save_screenshot() {
     } else {
         length = pack_rows_byterun1(pc::lin(back_buffer, BACK_BUFFER_SIZE), width, rows, PICTURE_WIDTH, packed);
     }
-    write_ilbm_file(screenshot_file, header, header_size, width, rows, packed, static_cast<uint32_t>(length));
+    bool written = write_ilbm_file(screenshot_file, header, header_size, width, rows, packed, static_cast<uint32_t>(length));
     pool_free(block);
+    return written;
 }

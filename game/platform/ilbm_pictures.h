@@ -42,20 +42,27 @@ inline constexpr int PICTURE_ROWS = 480;
 // Pool handle of the picture show_picture loaded last; the caller frees it.
 extern uint32_t picture_handle;
 
-// Loads and shows picture n. 0 when it is not shown: the file is missing,
-// does not fit the pool, cannot be read, or is not a whole picture (its
-// chunks missing, or its rows overrunning). Nothing of it is kept then.
-int show_picture(int n);
-// Shows an ILBM image of `size` bytes in PC memory full screen; 0 (with the
-// mode set but nothing presented) when it is not a whole picture.
-int show_picture_buffer(uint32_t image, uint32_t size);
+// Loads and shows picture n. 0 when it is not shown: the file is missing or
+// is a folder, does not fit the pool, or cannot be read (picture_problem
+// says which); nothing of it is kept then. A damaged picture is shown as far
+// as it unpacks.
+[[nodiscard]] int show_picture(int n);
+// Why picture n cannot be shown, for the line of the run it ends.
+const char* picture_problem(int n);
+// Shows an ILBM image of `size` bytes in PC memory full screen: its palette
+// and as many rows of its body as unpack, the rest black.
+void show_picture_buffer(uint32_t image, uint32_t size);
 
 // Screenshots KLV00001.LBM upward, one per call, skipping names that exist.
 // The counter stops at KLV99999: when that exists nothing more is written.
 inline constexpr uint32_t SCREENSHOT_LAST = 99999;
 // The packed picture's worst case: 480 rows of 640 bytes, each 645 packed.
 inline constexpr uint32_t SCREENSHOT_PACK_BUFFER = 480 * 645;
-void save_screenshot();
+// The picture is written under a temporary name and renamed when whole.
+inline constexpr const char* SCREENSHOT_TEMPORARY = "KLVSHOT.TMP";
+// False when nothing was written (no free name, no pool block, a file that
+// cannot be created or written); no partial file is left then.
+[[nodiscard]] bool save_screenshot();
 // The name the next screenshot tries first, and its counter (for tests).
 const char* screenshot_name();
 void set_screenshot_counter(uint32_t counter);

@@ -5,3 +5,6 @@
 // destroyed system's name.
 enum DarkBeingsText { DESTROYED_SYSTEM, DARK_BEINGS_TEXT_COUNT };
 extern const char* const DARK_BEINGS_TEXTS[DARK_BEINGS_TEXT_COUNT];
+
+// Status messages of the interior controls.
+extern const char* const SCREENSHOT_FAILED_TEXT;

@@ -27,20 +27,26 @@ TEST_F(GameTest, StartUpFailuresEndWithTheirResultCodes) {
     } cases[] = {
         {"no mouse driver", [] { pc::mouse_input().present = false; }, 1, "requires a mouse driver"},
         {"no mode 0x101", [] { pc::video_card().config.has_vesa_mode = false; }, 2, "SVGA"},
-        {"no start picture", [this] { std::filesystem::remove(root_ / "PACS/GAMEIN.PAC"); }, 0, farewell},
+        {"no start picture", [this] { std::filesystem::remove(root_ / "PACS/GAMEIN.PAC"); }, 1,
+         "\nPicture PACS\\GAMEIN.PAC cannot be used: not found.\n"},
+        {"a folder for the start picture",
+         [this] {
+             std::filesystem::remove(root_ / "PACS/GAMEIN.PAC");
+             std::filesystem::create_directory(root_ / "PACS/GAMEIN.PAC");
+         },
+         1, "\nPicture PACS\\GAMEIN.PAC cannot be used: not a file.\n"},
         // Every timer of the sound kit taken: the tick cannot be started.
         {"no sound timer", [] { while (AIL_register_timer([](uint32_t) {}) != AIL_NO_TIMER) {} }, 4,
          "cannot start the timer"},
     };
     for (const Case& c : cases) {
         reboot();
+        std::filesystem::remove(root_ / "PACS/GAMEIN.PAC");
         write_game();
         c.spoil();
         EXPECT_EQ(run_until(100000), c.status) << c.what;
         EXPECT_NE(out.find(c.line), std::string::npos) << c.what << ": " << out;
-        if (c.status == 0) {
-            EXPECT_EQ(out.find("requires"), std::string::npos) << c.what << ": " << out;
-        }
+        EXPECT_EQ(out.find(farewell), std::string::npos) << c.what << ": no farewell after a refusal";
         // Each leaves at once: no key is waited for, no frame is run.
         EXPECT_LT(pc::now_us(), 10 * pc::kTickMicroseconds) << c.what;
         EXPECT_EQ(view_frame_counter, 0u) << c.what << ": the loop never started";

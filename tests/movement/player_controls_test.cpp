@@ -6,14 +6,17 @@
 #include "movement_fixture.h"
 #include "platform/ilbm_pictures.h"
 #include "platform/interrupt_record.h"
+#include "platform/text.h"
 #include "pc/video_card.h"
 #include "platform/video.h"
 #include "testdata/demo_maps.h"
+#include "support/file_size_limit.h"
 #include "testdata/sine_file.h"
 #include "world/campaign/game_main.h"
 #include "world/game_standins.h"
 #include "world/interior/actors/player_controls.h"
 #include "world/interior/render/view_mode.h"
+#include "world/texts.h"
 
 namespace drune_test {
 namespace {
@@ -193,6 +196,26 @@ TEST_F(ControlsTest, SpaceOnASwitchFiresItsEventWithoutMoving) {
     keys(KEY_FORWARD);
     for (int i = 0; i < 4; ++i) player_controls();
     EXPECT_EQ(g().current_segment, 1);
+}
+
+TEST_F(ControlsTest, AScreenshotThatCannotBeWrittenSaysSo) {
+    palette_picture = sine_table + 16388;
+    set_screenshot_counter(1);
+    clear_status_message();
+    {
+        FileSizeLimit full(1000);
+        keys(0, SC_F2);
+        player_controls();
+    }
+    EXPECT_FALSE(exists("KLV00001.LBM"));
+    EXPECT_FALSE(exists(SCREENSHOT_TEMPORARY));
+    EXPECT_STREQ(status_message.text, SCREENSHOT_FAILED_TEXT);
+    // A screenshot that is written says nothing.
+    clear_status_message();
+    keys(0, SC_F2);
+    player_controls();
+    EXPECT_TRUE(exists("KLV00001.LBM"));
+    EXPECT_EQ(status_message.text, nullptr);
 }
 
 // What a reader no one here wrote makes of the screenshot: netpbm's ilbmtoppm.

@@ -54,6 +54,12 @@ void wait_for_key() {
     while (!key_pop(&key)) pc::wait();
 }
 
+// A picture that cannot be shown ends the run naming it; a damaged one is
+// shown as far as it unpacks.
+void show_picture_or_end(int n) {
+    if (!show_picture(n)) exit_refusing_file("Picture", PICTURE_FILES[n], picture_problem(n));
+}
+
 // The record of sector s of the level in play, or 0.
 LevelSector* sector_record(int32_t s) {
     if (s < 0 || static_cast<uint32_t>(s) >= level_header.sector_count) return nullptr;
@@ -319,7 +325,7 @@ FlowEntry restart_level() {
 
 FlowEntry lose_game() {
     anim_player_stop();
-    if (!show_picture(PICTURE_GAME_LOST)) exit_to_dos();
+    show_picture_or_end(PICTURE_GAME_LOST);
     pool_free(picture_handle);
     picture_handle = 0;
     input_flush();
@@ -340,7 +346,7 @@ FlowEntry win_game() {
     SharedIrqRecord& r = irq_record();
     r.busy = 0xFF;
     play_music(6);
-    if (!show_picture(PICTURE_VICTORY)) exit_to_dos();
+    show_picture_or_end(PICTURE_VICTORY);
     play_victory_cinematic();
     // The first picture's block has served the cinematic.
     pool_free(picture_handle);
@@ -474,7 +480,7 @@ int game_main(int, char**) {
     }
     // 10: the shade table lies behind the back buffer in the same block (shade_table()).
     // 11
-    if (!show_picture(PICTURE_START)) exit_to_dos();
+    show_picture_or_end(PICTURE_START);
     // 12, 13
     cd_cache_anim_dirs();
     new_campaign();

@@ -13,10 +13,12 @@
 #include "platform/joystick.h"
 #include "platform/sound.h"
 #include "platform/startup.h"
+#include "platform/text.h"
 #include "platform/video.h"
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
+#include "world/texts.h"
 #include "world/interior/level/level_map.h"
 #include "world/interior/level/level_scripts.h"
 #include "world/interior/actors/player_movement.h"
@@ -34,6 +36,7 @@ constexpr uint8_t kVideoInterrupt = 0x10;
 constexpr uint8_t kMouseInterrupt = 0x33;
 constexpr uint8_t kSystemInterrupt = 0x15;
 constexpr uint32_t JOYSTICK_OUT_OF_RANGE = 128;
+constexpr int32_t SCREENSHOT_FAILED_FRAMES = 150;
 
 // Scancodes of the hotkeys.
 enum Hotkey : uint8_t {
@@ -157,7 +160,7 @@ bool hotkey(uint8_t key) {
     case SC_TAB: next_view_mode(); break;
     case SC_F2:
         irq_record().last_key = 0;
-        save_screenshot();
+        if (!save_screenshot()) set_status_message(SCREENSHOT_FAILED_TEXT, nullptr, SCREENSHOT_FAILED_FRAMES);
         apply_view_mode();
         break;
     case SC_F1:

@@ -153,7 +153,7 @@ void restore_monsters(bool base) {
     int slot = monsdata_find_slot(id, top, bottom, false);
     if (slot < 0) return;
     PoolHandle block = pool_alloc(MONSDATA_SLOT_SIZE);
-    if (!block) exit_to_dos();
+    if (!block) exit_refusing_file("Actor store", MONSDATA_FILE, "too little memory in the pool");
     bool read = with_store("rb", [&](pc::FILE* f) {
         return pc::fseek(f, static_cast<long>(slot) * MONSDATA_SLOT_SIZE, SEEK_SET) == 0 &&
                pc::fread(pc::lin(pool_address(block), MONSDATA_SLOT_SIZE), 1, MONSDATA_SLOT_SIZE, f) ==
@@ -395,7 +395,7 @@ void set_texture_file(uint32_t) {
 void load_texture_set(const char* path) {
     uint32_t size = 0;
     int32_t handle = file_open_sized(path, &size);
-    if (handle < 0) exit_refusing_file("Texture set", path, "not found");
+    if (handle < 0) exit_refusing_file("Texture set", path, file_problem(path));
     auto h = static_cast<uint16_t>(handle);
     PoolHandle& block = resource_slots[TEXTURE_SLOT];
     // A set larger than the block gets a block of its own size; without a
@@ -440,14 +440,14 @@ uint32_t level_texture_block(uint32_t* count) {
 void create_monster_swap() {
     GameState& g = game_state();
     PoolHandle block = pool_alloc(MONSDATA_SIZE);
-    if (!block) exit_to_dos();
+    if (!block) exit_refusing_file("Actor store", MONSDATA_FILE, "too little memory in the pool");
     // The file is only room, but zeros keep it from holding stale bytes.
     std::memset(pc::lin(pool_address(block), MONSDATA_SIZE), 0, MONSDATA_SIZE);
     bool ok = with_store("wb", [&](pc::FILE* f) {
         return pc::fwrite(pc::lin(pool_address(block), MONSDATA_SIZE), 1, MONSDATA_SIZE, f) == MONSDATA_SIZE;
     });
     pool_free(block);
-    if (!ok) exit_to_dos();
+    if (!ok) exit_refusing_file("Actor store", MONSDATA_FILE, "it cannot be written");
     for (int32_t& id : g.monsdata_slot_ids) id = -1;
 }
 
@@ -468,7 +468,7 @@ void store_level_monsters() {
     int slot = monsdata_find_slot(id, top, bottom, true);
     if (slot < 0) return;  // the left level's state is lost
     PoolHandle block = pool_alloc(MONSDATA_SLOT_SIZE);
-    if (!block) exit_to_dos();
+    if (!block) exit_refusing_file("Actor store", MONSDATA_FILE, "too little memory in the pool");
     std::memset(pc::lin(pool_address(block), MONSDATA_SLOT_SIZE), 0, MONSDATA_SLOT_SIZE);
     for (uint32_t i = 0; i < level_header.monster_count; ++i)
         std::memcpy(pc::lin(pool_address(block) + i * sizeof(Monster), sizeof(Monster)),
