@@ -114,12 +114,9 @@ uint8_t* expand(const Block& b, uint8_t* out) {
 
 }  // namespace
 
-int64_t unpack_pairs(uint32_t source, uint32_t source_size, uint32_t destination, uint32_t capacity) {
-    if (source == 0 || destination == 0) return -1;
+int64_t pair_packed_size(uint32_t source, uint32_t source_size, uint32_t capacity) {
+    if (source == 0) return -1;
     const uint8_t* data = pc::lin(source, source_size);
-    // Two walks over the chain: the first checks and measures, the second
-    // expands. Holding one block at a time keeps the work space fixed however
-    // many blocks a file claims.
     auto block = std::make_unique<Block>();
     uint64_t total = 0;
     uint64_t position = 0;
@@ -130,9 +127,32 @@ int64_t unpack_pairs(uint32_t source, uint32_t source_size, uint32_t destination
         total += expanded_size(*block);
         if (total > capacity) return -1;
     }
+    return static_cast<int64_t>(total);
+}
+
+const char* pair_packed_screen_bank_check(uint32_t bank, uint32_t size) {
+    uint32_t count = offset_bank_count(bank, size);
+    if (count == 0) return "it holds no pictures";
+    for (uint32_t n = 0; n < count; ++n) {
+        uint32_t entry, entry_size;
+        if (!offset_bank_entry(bank, size, n, &entry, &entry_size)) return "a picture lies outside the file";
+        if (pair_packed_size(entry, entry_size, BACK_BUFFER_SIZE) < 0) return "a picture is damaged or larger than the screen";
+    }
+    return nullptr;
+}
+
+int64_t unpack_pairs(uint32_t source, uint32_t source_size, uint32_t destination, uint32_t capacity) {
+    if (destination == 0) return -1;
+    // Two walks over the chain: the first checks and measures, the second
+    // expands. Holding one block at a time keeps the work space fixed however
+    // many blocks a file claims.
+    int64_t total = pair_packed_size(source, source_size, capacity);
+    if (total < 0) return -1;
+    const uint8_t* data = pc::lin(source, source_size);
+    auto block = std::make_unique<Block>();
     uint8_t* start = pc::lin(destination, static_cast<uint32_t>(total));
     uint8_t* out = start;
-    position = 0;
+    uint64_t position = 0;
     for (bool more = true; more;) {
         uint64_t size;
         read_block(data + position, source_size - position, *block, &more, &size);

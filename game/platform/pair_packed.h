@@ -17,5 +17,12 @@ inline constexpr uint32_t PAIR_MORE_BLOCKS = 0x8000;
 // 256 pairs, or would expand past `capacity` refuses the whole picture and
 // nothing is written. Returns the bytes written, or -1 when refused.
 int64_t unpack_pairs(uint32_t source, uint32_t source_size, uint32_t destination, uint32_t capacity);
+// The bytes the chain at `source` expands to, or -1 when it is damaged or
+// would expand past `capacity` (the first walk of unpack_pairs).
+int64_t pair_packed_size(uint32_t source, uint32_t source_size, uint32_t capacity);
+// Checks a whole bank of screen pictures (PACS\MAPSIDES.WAC) when it is
+// loaded: every entry inside the file and expanding within the back buffer.
+// Null when it is sound, else the reason.
+const char* pair_packed_screen_bank_check(uint32_t bank, uint32_t size);
 // The same from the pool block of a handle; a full screen by default.
 int64_t c_unpack_pairs(PoolHandle handle, uint32_t destination, uint32_t capacity = BACK_BUFFER_SIZE);

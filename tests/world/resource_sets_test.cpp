@@ -155,10 +155,24 @@ TEST_F(ResourceSetTest, APirateBaseTakesTheirObjectsAndTheHerosShipTakesTheCommo
     EXPECT_EQ(resource_slots[SLOT_OBJECT_SPRITES], common);
 }
 
-TEST_F(ResourceSetTest, AMissingFileEndsTheGameNamingIt) {
-    for (const char* missing : {"PACS/OBJP.WSP", "PACS/OVERLAYS.WSP", "MONS/V_NUT.LIF"}) {
+TEST_F(ResourceSetTest, AMissingFileOrAFolderEndsTheGameNamingIt) {
+    struct Case {
+        const char* path;
+        bool folder;  // a folder of the file's name stands in its place
+        const char* why;
+    } cases[] = {
+        {"PACS/OBJP.WSP", false, "not found"},
+        {"PACS/OVERLAYS.WSP", false, "not found"},
+        {"MONS/V_NUT.LIF", false, "not found"},
+        {"PACS/OVERLAYS.WSP", true, "not a file"},
+        {"PACS/OBJP.WSP", true, "not a file"},
+        {"TEXAS/TEMPTEX.TEX", true, "not a file"},
+    };
+    for (const Case& c : cases) {
+        const char* missing = c.path;
         write_demo_game();
         std::filesystem::remove(root_ / missing);
+        if (c.folder) std::filesystem::create_directory(root_ / missing);
         std::memset(resource_slots, 0, sizeof resource_slots);
         pool_release();
         ASSERT_NE(pool_init(), 0u);
@@ -181,9 +195,54 @@ TEST_F(ResourceSetTest, AMissingFileEndsTheGameNamingIt) {
         EXPECT_EQ(game_result, GAME_RESULT_REFUSED_FILE);
         EXPECT_EQ(finish_game(static_cast<int>(game_result)), 1);
         std::string name = std::filesystem::path(missing).filename().string();
-        EXPECT_NE(pc::console_captured().find(name + " cannot be used: not found"), std::string::npos)
+        EXPECT_NE(pc::console_captured().find(name + " cannot be used: " + c.why), std::string::npos)
             << pc::console_captured();
+        std::filesystem::remove(root_ / missing);
     }
+}
+
+TEST_F(ResourceSetTest, DamagedBanksEndTheGameNamingThem) {
+    // Cut short, each bank's last entries leave the file; with its first
+    // offset past the end, its first does.
+    auto cut = [](std::string bytes) { return bytes.substr(0, bytes.size() / 2); };
+    auto far_offset = [](std::string bytes) {
+        bytes[2] = '\x7F';
+        return bytes;
+    };
+    struct Case {
+        const char* path;
+        ResourceSet set;
+    } cases[] = {
+        {"PACS/OVERLAYS.WSP", INTERIOR_SET},
+        {"PACS/MAPSIDES.WAC", INTERIOR_SET},
+        {"PACS/TURNIES.WAC", SHIP_SCREEN_SET},
+        {"PACS/UPLIFS.WIF", SHIP_SCREEN_SET},
+    };
+    for (const Case& c : cases) {
+        for (auto damage : {+cut, +far_offset}) {
+            write_demo_game();
+            write(c.path, damage(read(c.path)));
+            std::memset(resource_slots, 0, sizeof resource_slots);
+            pool_release();
+            ASSERT_NE(pool_init(), 0u);
+            pc::console_capture(true);
+            EXPECT_TRUE(takes_exit_path([&] { load_resource_set(c.set); })) << c.path;
+            EXPECT_EQ(game_result, GAME_RESULT_REFUSED_FILE) << c.path;
+            EXPECT_EQ(finish_game(static_cast<int>(game_result)), 1) << c.path;
+            std::string name = std::filesystem::path(c.path).filename().string();
+            EXPECT_NE(pc::console_captured().find(name + " cannot be used: "), std::string::npos)
+                << pc::console_captured();
+        }
+    }
+    // Whole, every bank loads.
+    write_demo_game();
+    std::memset(resource_slots, 0, sizeof resource_slots);
+    pool_release();
+    ASSERT_NE(pool_init(), 0u);
+    EXPECT_FALSE(takes_exit_path([] {
+        load_resource_set(INTERIOR_SET);
+        load_resource_set(SHIP_SCREEN_SET);
+    }));
 }
 
 TEST_F(ResourceSetTest, TheVgaModeSwitchesTo640x480ForATerminalAndBack) {

@@ -4,6 +4,7 @@
 #include "platform/file_io.h"
 #include "platform/image_banks.h"
 #include "platform/lif_sprite.h"
+#include "platform/pair_packed.h"
 #include "platform/startup.h"
 #include "world/campaign/game_state.h"
 #include "platform/sound.h"
@@ -23,8 +24,8 @@ const ResourceEntry kTextures{SLOT_TEXTURES, texture_path_buffer};
 const ResourceEntry kConsole{SLOT_CONSOLE, "PACS\\PLAY_CON.PAC"};
 const ResourceEntry kObjectSprites{SLOT_OBJECT_SPRITES, "PACS\\OBJECTS.WSP"};
 const ResourceEntry kShipImages{SLOT_SHIP_IMAGES, "PACS\\IMPOSHIP.BIF"};
-const ResourceEntry kShipSprites{SLOT_SHIP_SPRITES, "PACS\\TURNIES.WAC"};
-const ResourceEntry kHandSprites{SLOT_HAND_SPRITES, "PACS\\OVERLAYS.WSP"};
+const ResourceEntry kShipSprites{SLOT_SHIP_SPRITES, "PACS\\TURNIES.WAC", lif_bank_check};
+const ResourceEntry kHandSprites{SLOT_HAND_SPRITES, "PACS\\OVERLAYS.WSP", lif_bank_check};
 const ResourceEntry kScannerScreen{SLOT_SCANNER_SCREEN, "PACS\\SCANSCR.PAC"};
 const ResourceEntry kTeleportScreen{SLOT_TELEPORT_SCREEN, "PACS\\TELEPORT.PAC"};
 const ResourceEntry kCockpitScreen{SLOT_COCKPIT_SCREEN, "PACS\\COMBASCR.PAC"};
@@ -38,9 +39,9 @@ const ResourceEntry kShipPictures{SLOT_SHIP_PICTURES, "PACS\\ALLSHIPS.BIF"};
 const ResourceEntry kHalfShipPictures{SLOT_HALF_SHIP_PICTURES, "PACS\\ALLHALF.BIF"};
 const ResourceEntry kPlanetPictures{SLOT_PLANET_PICTURES, "PACS\\PLANETS.BIF"};
 const ResourceEntry kHalfPlanetPictures{SLOT_HALF_PLANET_PICTURES, "PACS\\PLNTHALF.BIF"};
-const ResourceEntry kAutomapFrames{SLOT_AUTOMAP_FRAMES, "PACS\\MAPSIDES.WAC"};
+const ResourceEntry kAutomapFrames{SLOT_AUTOMAP_FRAMES, "PACS\\MAPSIDES.WAC", pair_packed_screen_bank_check};
 const ResourceEntry kMenuScreen{SLOT_MENU_SCREEN, "PACS\\OPTIONSC.PAC"};
-const ResourceEntry kSpaceSprites{SLOT_SPACE_SPRITES, "PACS\\UPLIFS.WIF"};
+const ResourceEntry kSpaceSprites{SLOT_SPACE_SPRITES, "PACS\\UPLIFS.WIF", lif_bank_check};
 
 const ResourceEntry* const kInteriorSet[] = {&kTextures,    &kConsole,       &kObjectSprites,
                                              &kAbilityIcons, &kHandSprites,  &kAutomapFrames,
@@ -67,19 +68,16 @@ void set_marks(PoolHandle handle) {
 PoolHandle load_resource_file(const char* path) {
     PoolHandle handle = pool_load_file(path);
     if (handle) return handle;
-    uint32_t size = 0;
-    int32_t file = file_open_sized(path, &size);
-    if (file < 0) exit_refusing_file("Resource file", path, "not found");
-    file_close(static_cast<uint16_t>(file));
-    exit_refusing_file("Resource file", path, size == 0 ? "empty" : "cannot be read into the memory pool");
+    const char* why = file_problem(path);
+    exit_refusing_file("Resource file", path, why ? why : "cannot be read into the memory pool");
 }
 
-// A sprite file is checked whole when it is read: the drawers then trust it.
-PoolHandle load_sprite_file(const char* path, const char* (*check)(uint32_t, uint32_t)) {
+// A bank is checked whole when it is read: the drawers then trust it.
+PoolHandle load_checked_file(const char* path, const char* (*check)(uint32_t, uint32_t)) {
     PoolHandle handle = load_resource_file(path);
     uint32_t address = 0, size = 0;
     handle_block(handle, &address, &size);
-    if (const char* why = check(address, size)) exit_refusing_file("Sprite file", path, why);
+    if (const char* why = check(address, size)) exit_refusing_file("Resource file", path, why);
     return handle;
 }
 
@@ -90,7 +88,9 @@ void load_entry(const ResourceEntry& entry) {
     if (entry.slot == SLOT_TEXTURES)
         load_texture_set(entry.file);
     else if (entry.slot == SLOT_OBJECT_SPRITES)
-        resource_slots[entry.slot] = load_sprite_file(OBJECT_SPRITE_FILES[object_sprite_choice], lif_bank_check);
+        resource_slots[entry.slot] = load_checked_file(OBJECT_SPRITE_FILES[object_sprite_choice], lif_bank_check);
+    else if (entry.check)
+        resource_slots[entry.slot] = load_checked_file(entry.file, entry.check);
     else
         resource_slots[entry.slot] = load_resource_file(entry.file);
 }
@@ -157,7 +157,7 @@ void load_monster_sprites() {
         if (slot)
             clear_marks(slot);
         else
-            slot = load_sprite_file(CREATURE_SPRITE_FILES[file], lif_sprite_check);
+            slot = load_checked_file(CREATURE_SPRITE_FILES[file], lif_sprite_check);
     }
 }
 
@@ -192,5 +192,5 @@ void select_sound_bank_and_objects() {
     // An empty slot (purged, or never loaded) is filled even when the choice
     // did not change: the view would have no object sprites otherwise.
     object_sprite_choice = choice.object_sprites;
-    slot = load_sprite_file(OBJECT_SPRITE_FILES[object_sprite_choice], lif_bank_check);
+    slot = load_checked_file(OBJECT_SPRITE_FILES[object_sprite_choice], lif_bank_check);
 }

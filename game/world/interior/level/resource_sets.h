@@ -41,10 +41,13 @@ enum ResourceSlot {
 inline constexpr int OBJECT_SPRITE_SLOT = SLOT_OBJECT_SPRITES;
 inline constexpr int CREATURE_SPRITE_SLOT = SLOT_CREATURE_SPRITES;
 
-// One file of a set: the slot that holds it and its name.
+// One file of a set: the slot that holds it, its name, and for a bank whose
+// drawers trust it, the check of the whole file when it is loaded (null when
+// valid, else the reason).
 struct ResourceEntry {
     int slot;
     const char* file;
+    const char* (*check)(uint32_t address, uint32_t size) = nullptr;
 };
 // An ordered list of entries, ended by a null reference.
 using ResourceSet = const ResourceEntry* const*;
