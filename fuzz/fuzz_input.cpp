@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -52,6 +53,46 @@ std::filesystem::path write_file(const std::string& windows_path, const uint8_t*
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
     return path;
+}
+
+const std::filesystem::path& write_folder(std::vector<FolderFile> files, const uint8_t* data, size_t size) {
+    fresh_folder();
+    size_t at = 0;
+    while (at + 4 <= size) {
+        uint8_t name = data[at];
+        size_t length = data[at + 1] | data[at + 2] << 8 | size_t(data[at + 3]) << 16;
+        at += 4;
+        size_t n = name & 0x3F;
+        if (n >= files.size()) break;
+        FolderFile& file = files[n];
+        if (name & 0x40) {
+            file.present = false;
+            continue;
+        }
+        length = std::min(length, size - at);
+        const uint8_t* bytes = data + at;
+        at += length;
+        file.present = true;
+        if (name & 0x80) {
+            for (size_t p = 0; p + 4 <= length; p += 4) {
+                size_t offset = bytes[p] | bytes[p + 1] << 8 | size_t(bytes[p + 2]) << 16;
+                if (offset < file.bytes.size()) file.bytes[offset] = bytes[p + 3];
+            }
+        } else {
+            file.bytes.assign(bytes, bytes + length);
+        }
+    }
+    for (const FolderFile& file : files)
+        if (file.present) write_file(file.name, file.bytes.data(), file.bytes.size());
+    return folder();
+}
+
+std::vector<uint8_t> folder_entry(uint8_t n, const std::vector<uint8_t>& bytes, bool pokes) {
+    size_t length = bytes.size();
+    std::vector<uint8_t> out = {uint8_t(n | (pokes ? 0x80 : 0)), uint8_t(length), uint8_t(length >> 8),
+                                uint8_t(length >> 16)};
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
 }
 
 InputNumbers::InputNumbers(const uint8_t* data, size_t size) : state_(0x9E3779B97F4A7C15ull) {

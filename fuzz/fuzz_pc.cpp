@@ -7,7 +7,15 @@
 #include "ail.h"
 #include "pc/clib.h"
 #include "pc/dpmi.h"
+#include "pc/entry.h"
 #include "pc/host/headless.h"
+#include "pc/host/script.h"
+#include "world/campaign/program_image.h"
+#include "testdata/demo_maps.h"
+#include "testdata/demo_resources.h"
+#include "testdata/font.h"
+#include "testdata/galaxy.h"
+#include "testdata/ilbm_picture.h"
 #include "pc/machine.h"
 #include "platform/memory_pool.h"
 #include "platform/texture_set.h"
@@ -116,6 +124,39 @@ void FuzzPc::draw_view(int32_t x, int32_t y, int32_t level, int32_t heading) {
     invalidate_render_order();
     begin_render();
     render_interior_view();
+}
+
+void FuzzPc::write_demo_game() {
+    static const auto* files = [] {
+        auto* all = new std::vector<testdata::DemoFile>(testdata::demo_level_files());
+        auto add = [&](std::vector<testdata::DemoFile> more) {
+            for (auto& f : more) all->push_back(std::move(f));
+        };
+        add(testdata::demo_texture_files());
+        add(testdata::demo_resource_files());
+        for (int n = 0; n < 4; ++n) {
+            std::string path = testdata::kDemoPictureFiles[n];
+            for (char& c : path)
+                if (c == '/') c = '\\';
+            all->emplace_back(path, testdata::demo_picture(n));
+        }
+        for (auto font : {testdata::GameFont::Large12x22, testdata::GameFont::Medium7x12, testdata::GameFont::Small})
+            all->emplace_back(std::string("PACS\\") + testdata::game_font_name(font), testdata::game_font(font));
+        all->emplace_back("PACS\\DUM_SINE.BIN", testdata::sine_file());
+        all->emplace_back("PACS\\STARS.DAT", testdata::galaxy_file(testdata::demo_galaxy()));
+        all->emplace_back("drune.exe", program_image());
+        return all;
+    }();
+    for (const auto& [path, bytes] : *files) write(path, bytes.data(), bytes.size());
+}
+
+int FuzzPc::run_game(const std::string& script, uint64_t quit_tick, std::vector<std::string> args) {
+    for (const auto& event : pc::parse_script(script + std::to_string(quit_tick) + " quit\n")) host_->add_event(event);
+    args.insert(args.begin(), "DRUNE.EXE");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return pc::run_dos_program(&pc::dos_main, static_cast<int>(args.size()), argv.data());
 }
 
 void FuzzPc::with_sound(bool effects, bool music) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "fuzz_input.h"
 #include "support/exit_path.h"
@@ -44,6 +45,14 @@ public:
     bool load_textures(const char* dos_path);
     // The interior view drawn into the back buffer from a camera pose.
     void draw_view(int32_t x, int32_t y, int32_t level, int32_t heading);
+
+    // The demo game's files (maps, textures, pictures, fonts, resource files,
+    // galaxy and program image; no sound settings: the game runs silent).
+    void write_demo_game();
+    // The whole game run on this PC (DRUNE.EXE with `args`) with the script's
+    // input (the headless host's script lines) until the host stops it at
+    // `quit_tick`; returns its exit status.
+    int run_game(const std::string& script, uint64_t quit_tick, std::vector<std::string> args = {});
 
     // The sound bank buffer and the settings files of the drivers asked for.
     void with_sound(bool effects, bool music);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "patch_folder.h"
+#include "testdata/companion_files.h"
 #include "testdata/demo_maps.h"
 #include "testdata/font.h"
 #include "testdata/galaxy.h"
@@ -32,12 +34,34 @@ testdata::Picture picture(int width, int height, int seed) {
     return p;
 }
 
+uint32_t word(const Bytes& b, size_t at) { return uint32_t(b[at]) | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; }
+
+// A level's monster records back to back, as the actor store keeps a level's
+// monsters: the header's count (at 16) and table of record offsets (at 36).
+Bytes stored_monsters(const Bytes& level) {
+    constexpr size_t kRecord = 96;
+    Bytes out;
+    const uint32_t count = word(level, 16), table = word(level, 36);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t at = word(level, table + 4 * i);
+        out.insert(out.end(), level.begin() + at, level.begin() + at + kRecord);
+    }
+    return out;
+}
+
 std::map<std::string, std::vector<Bytes>> seeds() {
     std::map<std::string, std::vector<Bytes>> s;
     s["level"].push_back(testdata::showcase_level());
     int maps = 0;
     for (const auto& [path, bytes] : testdata::demo_level_files())
         if (bytes.size() < 20000 && maps++ < 4) s["level"].push_back(bytes);
+
+    // The demo start map, with its doors, switches, lifts, creatures and pickups.
+    s["level_run"].push_back(testdata::showcase_level());
+
+    // The start map's monsters as the store keeps them: records back to back
+    // from the slot's start, the rest of the slot zero.
+    s["actor_store"].push_back(stored_monsters(testdata::showcase_level()));
 
     s["galaxy"].push_back(testdata::galaxy_file(testdata::demo_galaxy()));
     std::vector<testdata::Star> few(3);
@@ -68,7 +92,12 @@ std::map<std::string, std::vector<Bytes>> seeds() {
     s["offset_bank"].push_back(testdata::offset_bank({sprite, packed}));
     s["offset_bank"].push_back(testdata::object_sprite_bank());
 
+    // A few textures, many, and the most a set holds with a part of one more.
     s["texture_set"].push_back(testdata::texture_set(3, 7));
+    s["texture_set"].push_back(testdata::texture_set(24, 8));
+    Bytes full = testdata::texture_set(70, 9);
+    full.resize(full.size() + 5000, 0x33);
+    s["texture_set"].push_back(full);
     s["sine"].push_back(testdata::sine_file());
 
     s["font"].push_back(testdata::game_font(testdata::GameFont::Small));
@@ -102,6 +131,33 @@ std::map<std::string, std::vector<Bytes>> seeds() {
     s["patch_galaxy"].push_back(testdata::galaxy_file(testdata::demo_galaxy()));
     for (const auto& [path, bytes] : testdata::demo_level_files())
         if (path.find("TOWER") != std::string::npos) s["patch_tower_map"].push_back(bytes);
+
+    // The patch tool's game folder: as the demo has it, with its backups, and
+    // with a damaged program, galaxy backup and icon bank backup.
+    using namespace drune_fuzz;
+    const std::vector<uint8_t> poke_program = {0xC5, 0xD0, 0x01, 0x99};  // a byte of the energy reset site
+    s["patch_program"].push_back(program_image());
+    s["patch_backups"].push_back(testdata::galaxy_file(testdata::demo_galaxy()));
+    s["patch_actions"].push_back({});
+    Bytes backed_up;
+    for (uint8_t n : {kGameProgramBak, kGalaxyBak, kIconBankBak, kGameProgramBackup, kGalaxyBackup, kIconBankBackup}) {
+        Bytes entry = drune_fuzz::folder_entry(n, {}, true);
+        backed_up.insert(backed_up.end(), entry.begin(), entry.end());
+    }
+    s["patch_actions"].push_back(backed_up);
+    Bytes damaged = backed_up;
+    for (const Bytes& entry : {drune_fuzz::folder_entry(kGameProgram, poke_program, true),
+                               drune_fuzz::folder_entry(kGalaxyBackup, {0x10, 0x00, 0x00, 0x07}, true),
+                               drune_fuzz::folder_entry(kIconBankBak, {0x03, 0x00, 0x00, 0x01}, true)})
+        damaged.insert(damaged.end(), entry.begin(), entry.end());
+    s["patch_actions"].push_back(damaged);
+
+    s["companion_bmp"].push_back(testdata::bmp_file(3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0x101010, 0x808080, 0xFFFFFF}));
+    for (const auto& [path, bytes] : testdata::encyclopedia_pictures())
+        if (s["companion_bmp"].size() < 3 && bytes.size() < 100000) s["companion_bmp"].push_back(bytes);
+    // Folders and files the installer looks for, a file of its own in one,
+    // and a link out of the tree.
+    s["companion_installer"].push_back({0x00, 0, 0x01, 0, 0x21, 5, 'a', '.', 'k', 'l', 'v', 0x12, 0, 0x33, 4, 'X', 'Y', 'Z', 'W'});
     return s;
 }
 
