@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "font.h"
 #include "images.h"
 #include "spell_icons.h"
 #include "sprites.h"
@@ -65,6 +66,91 @@ void key_glyph(Canvas& c, int x, int y) {
 
 Bytes packed_screen(const Canvas& c) { return pair_pack(c.bytes(), 16384); }
 
+// Captions in the game's medium font, as a picture carries them.
+void caption(Canvas& c, int x, int y, const std::string& text, int colour) {
+    static const std::vector<uint8_t> font = game_font(GameFont::Medium7x12);
+    const int height = font[0] | font[1] << 8;
+    for (unsigned char ch : text) {
+        size_t entry = 2 + 4 * static_cast<size_t>(ch - 0x20);
+        int offset = font[entry] | font[entry + 1] << 8, width = font[entry + 2] | font[entry + 3] << 8;
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column)
+                if (font[static_cast<size_t>(offset + row * width + column)]) c.set(x + column, y + row, colour);
+        x += width + 1;
+    }
+}
+int caption_width(const std::string& text) {
+    static const std::vector<uint8_t> font = game_font(GameFont::Medium7x12);
+    int width = 0;
+    for (unsigned char ch : text) width += (font[2 + 4 * static_cast<size_t>(ch - 0x20) + 2] | font[2 + 4 * static_cast<size_t>(ch - 0x20) + 3] << 8) + 1;
+    return width;
+}
+void centred_caption(Canvas& c, int left, int width, int y, const std::string& text, int colour) {
+    caption(c, left + (width - caption_width(text)) / 2, y, text, colour);
+}
+
+// A button in the dark yellow that the menu brightens (its hue-2 pixels).
+void menu_button(Canvas& c, int x, int y, int width, int height, const std::string& text) {
+    c.fill(x - 2, y - 2, width + 4, height + 4, 12);
+    c.fill(x, y, width, height, 0x22);
+    if (!text.empty()) centred_caption(c, x, width, y + (height - 12) / 2, text, 0x25);
+}
+
+// The in-game menu: captions, eight slot boxes, the picture of the game,
+// the information area, load and save, the detail modes, the two sliders'
+// grooves, the difficulty buttons and the quit bar.
+Bytes menu_screen() {
+    Canvas c(kWidth, kHeight, shade(kPink, 1));
+    for (int y = 0; y < kHeight; y += 4) c.fill(0, y, kWidth, 1, shade(kPink, 2));
+    caption(c, 24, 4, "SAVED GAMES", shade(kPink, 14));
+    for (int slot = 0; slot < 8; ++slot) {
+        int x = 24 + 172 * (slot & 1), y = 20 + 112 * (slot / 2);
+        c.fill(x, y, 168, 108, 0);
+        c.fill(x + 4, y + 4, 160, 100, 1);
+        caption(c, x + 150, y + 94, std::string(1, char('1' + slot)), 7);
+    }
+    caption(c, 424, 8, "THIS GAME", shade(kPink, 14));
+    c.fill(422, 22, 171, 111, 0);
+    menu_button(c, 426, 142, 55, 19, "LOAD");
+    menu_button(c, 534, 142, 55, 19, "SAVE");
+    c.fill(400, 172, 232, 36, 0);
+    caption(c, 556, 178, "NOVA", shade(kPink, 12));
+    caption(c, 556, 192, "STASIS", shade(kPink, 12));
+    c.fill(598, 178, 12, 13, 0xF0);
+    c.fill(598, 192, 12, 13, 0xF0);
+    caption(c, 404, 222, "VOLUME", shade(kPink, 14));
+    caption(c, 404, 243, "MUSIC", shade(kPink, 12));
+    caption(c, 404, 267, "EFFECTS", shade(kPink, 12));
+    c.fill(473, 242, 88, 14, 0);
+    c.fill(473, 266, 88, 14, 0);
+    menu_button(c, 578, 245, 31, 10, "");
+    menu_button(c, 578, 269, 31, 10, "");
+    caption(c, 572, 222, "LEVEL", shade(kPink, 14));
+    const char* details[4] = {"HIGH", "AUTO", "LOW", "VGA"};
+    for (int mode = 0; mode < 4; ++mode) {
+        int x = mode % 2 == 0 ? 408 : 516, y = mode < 2 ? 292 : 368;
+        c.fill(x, y, 88, 64, 0);
+        c.fill(x + 4, y + 4, 80, 56, shade(kBlue, 3));
+        centred_caption(c, x, 88, y + 26, details[mode], shade(kBlue, 14));
+    }
+    menu_button(c, 430, 442, 151, 19, "QUIT");
+    return packed_screen(c);
+}
+
+// The menu's question box: the question on top, the answers "NO" (x 0-63)
+// and "YES" (x 64-163) below, a blank end.
+Picture dialog_picture() {
+    Canvas c(232, 64, shade(kPink, 3));
+    c.fill(0, 0, 232, 2, shade(kPink, 10));
+    c.fill(0, 62, 232, 2, shade(kPink, 10));
+    c.fill(2, 4, 228, 26, 0);
+    c.fill(4, 34, 56, 26, shade(kRed, 4));
+    centred_caption(c, 4, 56, 41, "NO", shade(kRed, 14));
+    c.fill(68, 34, 92, 26, shade(kGreen, 4));
+    centred_caption(c, 68, 92, 41, "YES", shade(kGreen, 14));
+    return c.picture();
+}
+
 // A full-screen picture of a screen to come: a frame in its own colour with
 // a pattern of panels, so that each screen is known at a glance.
 Bytes screen_picture(int hue_row, int seed) {
@@ -96,6 +182,14 @@ Picture badge(int n, int width, int height, int hue_row, bool round) {
 Bytes badge_bank(int count, int width, int height, int first_hue, bool round) {
     std::vector<Picture> pictures;
     for (int n = 0; n < count; ++n) pictures.push_back(badge(n, width, height, (first_hue + n) % 14, round));
+    return bif_bank(pictures);
+}
+
+// The device icons of the pod screen, and the menu's question box as image 26.
+Bytes device_icon_bank() {
+    std::vector<Picture> pictures;
+    for (int n = 0; n < 26; ++n) pictures.push_back(badge(n, 40, 40, (7 + n) % 14, true));
+    pictures.push_back(dialog_picture());
     return bif_bank(pictures);
 }
 
@@ -198,7 +292,7 @@ std::vector<DemoFile> demo_resource_files() {
     add("PACS\\OVERLAYS.WSP", hand_sprites());
     for (auto& file : demo_object_sprite_files()) files.push_back(std::move(file));
     add("PACS\\IMPOSHIP.BIF", badge_bank(64, 32, 24, 4, false));
-    add("PACS\\PODULES.BIF", badge_bank(18, 40, 40, 7, true));
+    add("PACS\\PODULES.BIF", device_icon_bank());
     add("PACS\\ALLSHIPS.BIF", badge_bank(16, 96, 64, 2, false));
     add("PACS\\ALLHALF.BIF", badge_bank(16, 48, 32, 2, false));
     add("PACS\\PLANETS.BIF", badge_bank(8, 96, 96, 9, true));
@@ -208,9 +302,10 @@ std::vector<DemoFile> demo_resource_files() {
     add("PACS\\MAPSIDES.WAC", automap_frames());
     const std::pair<const char*, int> screens[] = {{"SCANSCR", kGreen}, {"TELEPORT", kCyan}, {"COMBASCR", kRed},
                                                    {"GALED", kPurple},  {"GNAV", kBlue},     {"LNAV", kOrange},
-                                                   {"PODSCRN", kYellow}, {"OPTIONSC", kPink}};
+                                                   {"PODSCRN", kYellow}};
     int seed = 0;
     for (const auto& [name, hue] : screens) add(std::string("PACS\\") + name + ".PAC", screen_picture(hue, ++seed));
+    add("PACS\\OPTIONSC.PAC", menu_screen());
     for (int f = 0; f < CREATURE_SPRITE_FILE_COUNT; ++f) add(CREATURE_SPRITE_FILES[f], creature_sprite(f));
     return files;
 }

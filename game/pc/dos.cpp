@@ -90,6 +90,11 @@ bool resolve(const char* path, fs::path& out, bool& last_exists, uint16_t& error
 }
 
 DosResult fail(uint16_t error) { return DosResult{false, error, 0}; }
+
+DosFault injected(DosService service, const char* path) {
+    const auto& hook = machine().dos_fault_hook;
+    return hook ? hook(service, path ? path : "") : DosFault::None;
+}
 DosResult done(uint32_t value = 0) { return DosResult{true, 0, value}; }
 
 OpenFile* file_of(uint16_t handle) {
@@ -98,7 +103,7 @@ OpenFile* file_of(uint16_t handle) {
     return handles[handle].get();
 }
 
-DosResult take_handle(int fd, uint8_t mode) {
+DosResult take_handle(int fd, uint8_t mode, const char* path) {
     auto& handles = machine().handles;
     if (handles.size() < kDosHandles) handles.resize(kDosHandles);
     for (int h = kFirstFileHandle; h < kDosHandles; ++h) {
@@ -106,6 +111,7 @@ DosResult take_handle(int fd, uint8_t mode) {
             handles[h] = std::make_unique<OpenFile>();
             handles[h]->fd = fd;
             handles[h]->mode = mode;
+            handles[h]->path = path;
             return done(h);
         }
     }
@@ -122,6 +128,7 @@ bool is_regular(const fs::path& p) {
 
 DosResult dos_create(const char* path, uint16_t attributes) {
     (void)attributes;  // the host file system keeps no DOS attributes
+    if (injected(DosService::Create, path) != DosFault::None) return fail(kDosAccessDenied);
     fs::path host;
     bool exists = false;
     uint16_t error = 0;
@@ -129,12 +136,13 @@ DosResult dos_create(const char* path, uint16_t attributes) {
     if (exists && !is_regular(host)) return fail(kDosAccessDenied);
     int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail(kDosAccessDenied);
-    return take_handle(fd, kDosReadWrite);
+    return take_handle(fd, kDosReadWrite, path);
 }
 
 DosResult dos_open(const char* path, uint8_t mode) {
     mode &= 7;
     if (mode > kDosReadWrite) return fail(kDosInvalidAccess);
+    if (injected(DosService::Open, path) != DosFault::None) return fail(kDosAccessDenied);
     fs::path host;
     bool exists = false;
     uint16_t error = 0;
@@ -144,7 +152,7 @@ DosResult dos_open(const char* path, uint8_t mode) {
     static const int flags[] = {O_RDONLY, O_WRONLY, O_RDWR};
     int fd = ::open(host.c_str(), flags[mode] | O_CLOEXEC);
     if (fd < 0) return fail(kDosAccessDenied);
-    return take_handle(fd, mode);
+    return take_handle(fd, mode, path);
 }
 
 DosResult dos_close(uint16_t handle) {
@@ -157,6 +165,9 @@ DosResult dos_read(uint16_t handle, void* buffer, uint32_t count) {
     OpenFile* f = file_of(handle);
     if (!f) return fail(kDosInvalidHandle);
     if (f->mode == kDosWrite) return fail(kDosAccessDenied);
+    DosFault fault = injected(DosService::Read, f->path.c_str());
+    if (fault == DosFault::Fail) return fail(kDosAccessDenied);
+    if (fault == DosFault::Short) count /= 2;
     uint32_t total = 0;
     auto* out = static_cast<uint8_t*>(buffer);
     while (total < count) {
@@ -172,6 +183,9 @@ DosResult dos_write(uint16_t handle, const void* buffer, uint32_t count) {
     OpenFile* f = file_of(handle);
     if (!f) return fail(kDosInvalidHandle);
     if (f->mode == kDosRead) return fail(kDosAccessDenied);
+    DosFault fault = injected(DosService::Write, f->path.c_str());
+    if (fault == DosFault::Fail) return fail(kDosAccessDenied);
+    if (fault == DosFault::Short) count /= 2;  // a disk that fills up part way
     if (count == 0) {
         off_t pos = ::lseek(f->fd, 0, SEEK_CUR);
         if (pos < 0 || ::ftruncate(f->fd, pos) != 0) return fail(kDosAccessDenied);
@@ -194,6 +208,7 @@ DosResult dos_delete(const char* path) {
     if (!resolve(path, host, exists, error)) return fail(error);
     if (!exists) return fail(kDosFileNotFound);
     if (!is_regular(host)) return fail(kDosAccessDenied);
+    if (injected(DosService::Delete, path) != DosFault::None) return fail(kDosAccessDenied);
     if (::unlink(host.c_str()) != 0) return fail(kDosAccessDenied);
     return done();
 }
@@ -222,6 +237,33 @@ DosResult dos_rename(const char* from, const char* to) {
     if (::rename(source.c_str(), target.c_str()) != 0) return fail(kDosAccessDenied);
     return done();
 }
+
+DosResult dos_commit(uint16_t handle) {
+    OpenFile* f = file_of(handle);
+    if (!f) return fail(kDosInvalidHandle);
+    if (injected(DosService::Commit, f->path.c_str()) != DosFault::None) return fail(kDosAccessDenied);
+    if (::fsync(f->fd) != 0) return fail(kDosAccessDenied);
+    return done();
+}
+
+DosResult dos_rename_replace(const char* from, const char* to) {
+    fs::path source, target;
+    bool source_exists = false, target_exists = false;
+    uint16_t error = 0;
+    if (!resolve(from, source, source_exists, error)) return fail(error);
+    if (!source_exists || !is_regular(source)) return fail(kDosFileNotFound);
+    if (!resolve(to, target, target_exists, error)) return fail(kDosPathNotFound);
+    if (target_exists && !is_regular(target)) return fail(kDosAccessDenied);
+    if (injected(DosService::Rename, to) != DosFault::None) return fail(kDosAccessDenied);
+    if (::rename(source.c_str(), target.c_str()) != 0) return fail(kDosAccessDenied);
+    int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return fail(kDosAccessDenied);
+    bool synced = ::fsync(dir) == 0;
+    ::close(dir);
+    return synced ? done() : fail(kDosAccessDenied);
+}
+
+void set_dos_fault_hook(DosFaultHook hook) { machine().dos_fault_hook = std::move(hook); }
 
 DosResult dos_get_file_time(uint16_t handle) {
     OpenFile* f = file_of(handle);

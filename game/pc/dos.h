@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace pc {
 
@@ -37,5 +38,17 @@ DosResult dos_seek(uint16_t handle, int32_t offset, uint8_t whence);      // 42h
 [[nodiscard]] DosResult dos_rename(const char* from, const char* to);     // 56h
 DosResult dos_get_file_time(uint16_t handle);                             // 5700h: date << 16 | time
 DosResult dos_set_file_time(uint16_t handle, uint16_t date, uint16_t time); // 5701h
+DosResult dos_commit(uint16_t handle);                                    // 68h: the file's data on the disk
+// An extension of our DOS beside 56h, which refuses an existing target: the
+// target is replaced in one step, and the directory is committed with it.
+DosResult dos_rename_replace(const char* from, const char* to);
+
+// Fault injection for tests: the services ask the machine's hook before they
+// act; Fail makes the call fail with "access denied", Short makes a read or
+// write move half the bytes asked for. The path is the file's DOS name.
+enum class DosService : uint8_t { Create, Open, Read, Write, Commit, Rename, Delete };
+enum class DosFault : uint8_t { None, Fail, Short };
+using DosFaultHook = std::function<DosFault(DosService service, const char* path)>;
+void set_dos_fault_hook(DosFaultHook hook);
 
 }  // namespace pc

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace pc {
 
 struct OpenFile {
     int fd = -1;
     uint8_t mode = 0;  // DosOpenMode
+    std::string path;  // as the program named it
     ~OpenFile();
 };
 

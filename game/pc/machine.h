@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "arena.h"
+#include "dos.h"
 #include "dpmi.h"
 #include "host/host.h"
 #include "input.h"
@@ -54,6 +55,7 @@ public:
 
     std::filesystem::path root;
     std::vector<std::unique_ptr<OpenFile>> handles;  // index = DOS handle
+    DosFaultHook dos_fault_hook;                     // tests' fault injection
 
     std::deque<uint8_t> keyboard_queue;
     uint8_t keyboard_latch = 0;

@@ -36,6 +36,15 @@ bool file_write(uint16_t handle, const void* buffer, uint32_t count) {
 }
 
 bool file_close(uint16_t handle) { return pc::dos_close(handle).ok; }
+bool file_commit(uint16_t handle) { return pc::dos_commit(handle).ok; }
+bool file_delete(const char* path) { return pc::dos_delete(path).ok; }
+bool file_replace(const char* from, const char* to) { return pc::dos_rename_replace(from, to).ok; }
+
+bool file_date_time(uint16_t handle, uint32_t* stamp) {
+    pc::DosResult r = pc::dos_get_file_time(handle);
+    if (r.ok) *stamp = r.value;
+    return r.ok;
+}
 
 int32_t file_open_sized(const char* path, uint32_t* size) {
     uint16_t handle;

@@ -10,6 +10,12 @@
 [[nodiscard]] bool file_read(uint16_t handle, void* buffer, uint32_t count, uint32_t* bytes_read);
 [[nodiscard]] bool file_write(uint16_t handle, const void* buffer, uint32_t count);
 bool file_close(uint16_t handle);
+bool file_commit(uint16_t handle);  // the file's data on the disk before it is closed
+bool file_delete(const char* path);
+// Puts `from` in the place of `to` in one step, replacing an older `to`.
+bool file_replace(const char* from, const char* to);
+// The file's DOS date (high half) and time (low half).
+bool file_date_time(uint16_t handle, uint32_t* stamp);
 // Handle, or -1 when the file cannot be opened; the size in *size.
 int32_t file_open_sized(const char* path, uint32_t* size);
 // Reads a whole file into a buffer of `capacity` bytes; a larger file is refused.

@@ -74,6 +74,8 @@ void anim_shutdown() {}
 
 void cd_volume_up() {}
 void cd_volume_down() {}
+int32_t cd_volume = 128;
+void cd_set_volume() {}
 void item_found_dialog(int32_t) {}
 
 
@@ -102,12 +104,6 @@ void automap_screen() {}
 void play_intro_cinematic() {}
 void play_victory_cinematic() {}
 void fade_palette_out() {}
-int32_t game_menu_openings = 0;
-uint8_t game_menu_busy = 0;
-void game_menu() {
-    ++game_menu_openings;
-    game_menu_busy = irq_record().busy;
-}
 
 
 int32_t device_flash_timers[18];

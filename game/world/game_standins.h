@@ -49,6 +49,9 @@ void cd_stop_audio();
 // 16): what the interior's hotkeys and use key call.
 void cd_volume_up();
 void cd_volume_down();
+// The CD audio volume (0..255) and its setting on the drive.
+extern int32_t cd_volume;
+void cd_set_volume();
 void item_found_dialog(int32_t room);
 
 // Intruders
@@ -81,10 +84,6 @@ void automap_screen();
 void play_intro_cinematic();
 void play_victory_cinematic();
 void fade_palette_out();
-void game_menu();
-// What the menu found when it last opened: how often, and the busy byte.
-extern int32_t game_menu_openings;
-extern uint8_t game_menu_busy;
 
 // Space screens: the cockpit's and the bridge's
 // panels, the pod screen's option, boarding and the defeat

@@ -1,5 +1,8 @@
-// The in-game texts, one table per role.
+// The in-game texts, one table per role. They are byte strings in the code
+// of the game's fonts (glyphs from the blank up), shown as they stand.
 #pragma once
+
+#include <cstdint>
 
 // What the Dark Beings' advance shows on the status line: the text, then the
 // destroyed system's name.
@@ -8,3 +11,19 @@ extern const char* const DARK_BEINGS_TEXTS[DARK_BEINGS_TEXT_COUNT];
 
 // Status messages of the interior controls.
 extern const char* const SCREENSHOT_FAILED_TEXT;
+
+// The names of the sixteen object types by type (the level kind of the
+// hero's own ship is 13 and that of a planet base 14).
+inline constexpr int OBJECT_TYPE_NAME_COUNT = 16;
+extern const char* const OBJECT_TYPE_NAMES[OBJECT_TYPE_NAME_COUNT];
+
+// The in-game menu: its two confirm questions (0 load, 1 save), the quit
+// question, the notices shown over a slot while it is read or written, and
+// the words that head a failed save or a refused load.
+extern const char* const MENU_QUESTIONS[2];
+extern const char* const QUIT_QUESTION;
+extern const char* const SAVING_NOTICE;
+extern const char* const LOADING_NOTICE;
+extern const char* const SAVE_FAILED_TEXT;
+extern const char* const LOAD_REFUSED_TEXT;
+extern const char* const DAMAGED_SLOT_TEXT;

@@ -22,6 +22,7 @@
 #include "testdata/texture.h"
 #include "world/campaign/game_main.h"
 #include "world/game_standins.h"
+#include "world/screens/game_menu.h"
 #include "world/campaign/game_state.h"
 #include "platform/text.h"
 #include "world/interior/level/resource_sets.h"
@@ -109,7 +110,7 @@ protected:
         view_frame_counter = 0;
         view_moved = 0;
         last_view_pose = ViewPose{};
-        game_menu_openings = 0;
+        menu = MenuState{};
         std::memset(resource_slots, 0, sizeof resource_slots);
         clear_status_message();
     }

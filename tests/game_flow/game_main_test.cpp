@@ -207,10 +207,12 @@ TEST_F(GameTest, DeathSinksToTheFloorThenTheGameIsLostAndANewGameStarts) {
     EXPECT_EQ(game_state().player_height, 128);
     EXPECT_EQ(picture_handle, 0u) << "the lost picture's block was given back";
 
-    // A key ends the lost picture; the new game then runs its frames.
+    // A key ends the lost picture; the new game opens the menu, and when a
+    // second key closes it the new game runs its frames. The menu's first
+    // frame waits out the countdown the picture had set.
     reboot();
     game_state().pending_damage = game_state().health = 100;
-    run_until(300, "100 key down Space\n101 key up Space\n");
+    run_until(700, "100 key down Space\n101 key up Space\n560 key down Space\n561 key up Space\n");
     EXPECT_GT(view_frame_counter, 20u);
     EXPECT_EQ(game_state().health, 100);
     EXPECT_EQ(game_state().energy, 300);
@@ -224,7 +226,7 @@ TEST_F(GameTest, DeathSinksToTheFloorThenTheGameIsLostAndANewGameStarts) {
     EXPECT_EQ(game_state().health, 0);
     reboot();
     game_state().pending_damage = game_state().health = 100;
-    run_until(600);
+    run_until(600, "570 key down Space\n571 key up Space\n");
     EXPECT_EQ(game_state().health, 100);
 }
 
@@ -238,15 +240,21 @@ TEST_F(GameTest, TheThirdDeckOfTheDidozUrazWinsAndANewGameFollows) {
     // The victory pictures wait for a key, with the pointer and flips off.
     EXPECT_EQ(frames_run(), 41u);
     EXPECT_EQ(game_state().teleport_target, 15);
-    EXPECT_EQ(game_menu_openings, 0);
+    EXPECT_EQ(menu.thumbnail, 0u) << "no menu yet";
+
+    // The key ends the pictures; the new game opens the menu, which waits.
+    reboot();
+    game_state().teleport_target = 14;
+    run_until(260, "200 key down Space\n201 key up Space\n");
+    EXPECT_NE(menu.thumbnail, 0u) << "the menu is open";
+    EXPECT_EQ(irq_record().busy, 0) << "the menu after the victory gets its pointer and page flips back";
 
     reboot();
     game_state().teleport_target = 14;
-    run_until(300, "200 key down Space\n201 key up Space\n");
+    run_until(300, "200 key down Space\n201 key up Space\n240 key down Space\n241 key up Space\n");
+    EXPECT_EQ(menu.thumbnail, 0u) << "the menu is closed";
     EXPECT_GT(frames_run(), 10u) << "a new game runs";
     EXPECT_EQ(game_state().health, 100);
-    EXPECT_EQ(game_menu_openings, 1);
-    EXPECT_EQ(game_menu_busy, 0) << "the menu after the victory gets its pointer and page flips back";
     EXPECT_EQ(picture_handle, 0u) << "both victory pictures' blocks are given back";
 }
 
@@ -315,7 +323,7 @@ TEST_F(GameTest, ANewGameAfterALostCampaignReloadsTheStartUpTextureSet) {
     // the new game: the same when the same set is loaded.
     const std::string before = (root_ / "before.png").string(), after = (root_ / "after.png").string();
     reboot();
-    run_until(1060, "60 capture " + before + "\n1000 key down Space\n1001 key up Space\n1050 capture " + after + "\n");
+    run_until(1060, "60 capture " + before + "\n1000 key down Space\n1001 key up Space\n1010 key down Space\n1011 key up Space\n1050 capture " + after + "\n");
     ASSERT_EQ(game_state().health, 100) << "a new game runs";
     EXPECT_EQ(game_state().player_x, 64) << "on the first map";
     // The view's rows above the highest the hands reach (row 112): the

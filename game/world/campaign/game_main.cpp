@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "world/game_standins.h"
+#include "world/screens/game_menu.h"
 #include "world/interior/actors/player_controls.h"
 #include "world/interior/actors/hand_weapons.h"
 #include "world/interior/actors/health_step.h"

@@ -19,6 +19,8 @@
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
 #include "world/texts.h"
+
+#include "world/screens/game_menu.h"
 #include "world/interior/level/level_map.h"
 #include "world/interior/level/level_scripts.h"
 #include "world/interior/actors/player_movement.h"

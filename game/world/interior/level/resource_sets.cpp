@@ -52,6 +52,7 @@ const ResourceEntry* const kShipScreenSet[] = {&kBridgeScreen, &kEditorScreen, &
 const ResourceEntry* const kTeleportSet[] = {&kTeleportScreen, &kShipImages,     &kShipPictures,       &kHalfShipPictures,
                                              &kPlanetPictures, &kHalfPlanetPictures, nullptr};
 const ResourceEntry* const kPodSet[] = {&kShipImages, &kPodScreen, &kDeviceIcons, nullptr};
+const ResourceEntry* const kMenuSet[] = {&kMenuScreen, &kDeviceIcons, nullptr};
 
 constexpr int32_t kShipScreenSoundBank = 4;
 constexpr int kAnimationSlots = 8;
@@ -101,6 +102,7 @@ const ResourceSet INTERIOR_SET = kInteriorSet;
 const ResourceSet SHIP_SCREEN_SET = kShipScreenSet;
 const ResourceSet TELEPORT_SET = kTeleportSet;
 const ResourceSet POD_SET = kPodSet;
+const ResourceSet MENU_SET = kMenuSet;
 
 void load_resource_set(ResourceSet set) {
     for (; *set; ++set) {

@@ -55,6 +55,9 @@ extern const ResourceSet INTERIOR_SET;
 extern const ResourceSet SHIP_SCREEN_SET;
 extern const ResourceSet TELEPORT_SET;
 extern const ResourceSet POD_SET;
+// The in-game menu's picture and dialog (of the interior set): held while the
+// menu is open, when the rest of the interior set is released.
+extern const ResourceSet MENU_SET;
 
 inline constexpr int CREATURE_SPRITE_FILE_COUNT = 20;
 inline constexpr int OBJECT_SPRITE_FILE_COUNT = 4;
