@@ -54,6 +54,8 @@ void set_initial_contents(GameState& g) {
     g.course_target = 94;
     g.time_factor = 1;
     g.planet_layout.base_index = -1;
+    // Cells never used end no chain: a saved game keeps them as they are.
+    for (MonsterLink& link : g.monster_links) link.next = -1;
     // The hero starts owning abilities 0, 1, 5, 6 and 7, with 13 in the left
     // hand and 4 in the right.
     static const uint8_t owned[] = {0, 1, 5, 6, 7};

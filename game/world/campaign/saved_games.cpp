@@ -78,6 +78,8 @@ void capture_stored_state(SaveFile& image) {
     std::memcpy(image.level, level, LEVEL_BUFFER_SIZE);
     g = *live_state;
     std::memcpy(level, live_level.data(), LEVEL_BUFFER_SIZE);
+    // The running game keeps the base its references were stored against.
+    g.saved_array_base = image.state.saved_array_base;
 }
 
 bool reference_in_array(uint32_t reference, uint32_t base) {
