@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "demo_saves.h"
 #include "world/campaign/program_image.h"
 #include "testdata/bytes.h"
 #include "testdata/demo_maps.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
         for (const auto& file : testdata::demo_sound_files()) write_dos(file);
         for (const auto& file : testdata::demo_resource_files()) write_dos(file);
         for (int n = 0; n < 4; ++n) testdata::write_file(root / testdata::kDemoPictureFiles[n], testdata::demo_picture(n));
+        // Saves of the game's own making, in levels of three kinds, and a damaged one.
+        write_demo_saves(root);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "drune_demo: %s\n", e.what());
         return 1;

@@ -12,6 +12,7 @@
 #include "testdata/demo_maps.h"
 #include "testdata/font.h"
 #include "testdata/galaxy.h"
+#include "testdata/saved_game.h"
 #include "testdata/game_sound.h"
 #include "testdata/ilbm_picture.h"
 #include "testdata/images.h"
@@ -62,6 +63,18 @@ std::map<std::string, std::vector<Bytes>> seeds() {
     // The start map's monsters as the store keeps them: records back to back
     // from the slot's start, the rest of the slot zero.
     s["actor_store"].push_back(stored_monsters(testdata::showcase_level()));
+
+    // A saved game gives the target what loading interprets: the header, the
+    // state block and the level buffer as far as its level reaches.
+    auto save_seed = [](const Bytes& level) {
+        Bytes file = testdata::saved_game_file(level);
+        Bytes seed(file.begin(), file.begin() + 4);
+        seed.insert(seed.end(), file.begin() + 16004, file.begin() + 131212 + static_cast<long>(level.size()));
+        return seed;
+    };
+    s["saved_game"].push_back(save_seed(testdata::showcase_level()));
+    for (const auto& [path, bytes] : testdata::demo_level_files())
+        if (bytes.size() < 20000 && s["saved_game"].size() < 3) s["saved_game"].push_back(save_seed(bytes));
 
     s["galaxy"].push_back(testdata::galaxy_file(testdata::demo_galaxy()));
     std::vector<testdata::Star> few(3);

@@ -12,7 +12,7 @@ const char* const OBJECT_TYPE_NAMES[OBJECT_TYPE_NAME_COUNT] = {
     "PIRATE MARAUDER", "PIRATE FRIGATE",   "PIRATE GALLEON",   "PIRATE HIDEOUT",
     "DIDOZ URAZ",     "YOUR SHIP",         "PLANET BASE",      "MISSILE"};
 
-const char* const MENU_QUESTIONS[2] = {"LOAD THIS GAME?", "SAVE INTO THIS SLOT?"};
+const char* const MENU_QUESTIONS[2] = {"LOAD THIS GAME?", "SAVE HERE?"};
 const char* const QUIT_QUESTION = "QUIT THE GAME?";
 const char* const SAVING_NOTICE = "SAVING...";
 const char* const LOADING_NOTICE = "LOADING...";

@@ -26,8 +26,6 @@ protected:
         WorldTest::SetUp();
         write_demo_game();
         std::filesystem::create_directories(root_ / "OLD_ONES");
-        back_buffer = pc::malloc(BASE_MEMORY_SIZE);
-        lowmem_setup();
         create_monster_swap();
         GameState& g = game_state();
         g.player_object = space_object_ref(0);

@@ -131,9 +131,17 @@ const char* check_save_image(const SaveFile& image) {
         return "the hero's star system is not in the galaxy";
     if (g.stasis_units < 0 || g.stasis_units > STASIS_UNITS_MAX) return "a wrong number of Stasis units";
     if (g.nova_parts < 0 || g.nova_parts > 15) return "a wrong set of Nova parts";
-    if (!reference_in_array(g.player_object, g.saved_array_base)) return "the hero's ship is not in the object array";
+    // No ship at all (0) is what every reference may be; any other must name a record.
+    if (g.player_object != 0 && !reference_in_array(g.player_object, g.saved_array_base))
+        return "the hero's ship is not in the object array";
     LevelCheck level = check_level_image(image.level, LEVEL_BUFFER_SIZE);
     if (level != LEVEL_OK) return level_check_text(level);
+    LevelHeader header;
+    std::memcpy(&header, image.level, sizeof header);
+    if (g.current_segment < -1 || (g.current_segment >= 0 && static_cast<uint32_t>(g.current_segment) >= header.segment_count))
+        return "the player stands in no segment of the level";
+    if (g.current_sector < -1 || (g.current_sector >= 0 && static_cast<uint32_t>(g.current_sector) >= header.sector_count))
+        return "the player stands in no sector of the level";
     for (int slot = 0; slot < MONSDATA_SLOT_COUNT; ++slot) {
         int32_t id = g.monsdata_slot_ids[slot];
         bool base = slot <= MONSDATA_BASE_TOP;
@@ -184,6 +192,8 @@ const char* install_saved_game(const SaveFile& image) {
     level_file_size = LEVEL_BUFFER_SIZE;
     level_offsets_to_pointers();
     relocate_state_pointers();
+    // The reference to the player's segment follows from its index.
+    g.current_segment_ref = g.current_segment >= 0 ? level_segment(static_cast<uint32_t>(g.current_segment)) : 0;
     invalidate_render_order();
     level_ship = loaded_level_ship(g);
     if (g.texture_file_name != menu.remembered_texture) {

@@ -1,0 +1,10 @@
+// The demo's saved games, written by the game's own save routine on a
+// headless PC in the demo folder: a planet base, a Varg deck and a deck of
+// the Didoz Uraz, saved at different times, and one damaged file.
+#pragma once
+
+#include <filesystem>
+
+// Throws std::runtime_error when a level of the folder cannot be entered or
+// a save cannot be written.
+void write_demo_saves(const std::filesystem::path& root);

@@ -1,0 +1,72 @@
+// The menu in the running demo game: opened from the interior, a save made
+// through its buttons, the file's layout against its golden account, a load
+// and the pictures a person sees.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "game_fixture.h"
+#include "save_layout.h"
+#include "testdata/galaxy.h"
+#include "testdata/game_sound.h"
+#include "world/campaign/saved_games.h"
+#include "world/screens/game_menu.h"
+
+namespace drune_test {
+namespace {
+
+// Regenerate with: DRUNE_REGENERATE_GOLDEN=1 build/asan/tests/game_flow_tests --gtest_filter='MenuRun*'
+const char* const kGolden = DRUNE_SOURCE_DIR "/testdata/golden/save_layout.txt";
+
+class MenuRun : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        for (const auto& f : testdata::demo_level_files()) write(host_path(f.first), bytes_of(f.second));
+        for (const auto& f : testdata::demo_texture_files()) write(host_path(f.first), bytes_of(f.second));
+        for (const auto& f : testdata::demo_sound_files()) write(host_path(f.first), bytes_of(f.second));
+        write("PACS/STARS.DAT", bytes_of(testdata::galaxy_file(testdata::demo_galaxy())));
+        std::filesystem::create_directories(root_ / "OLD_ONES");
+        reboot();
+    }
+    // A left click at a screen position: the pointer first goes to the corner.
+    static std::string click(uint64_t tick, int x, int y) {
+        std::ostringstream s;
+        s << tick << " pointer -1000 -1000\n"
+          << tick + 1 << " pointer " << x / 2 << " " << y / 2 << "\n"
+          << tick + 2 << " button left down\n"
+          << tick + 3 << " button left up\n";
+        return s.str();
+    }
+    static std::string key(uint64_t tick, const char* name) {
+        return std::to_string(tick) + " key down " + name + "\n" + std::to_string(tick + 1) + " key up " + name + "\n";
+    }
+    std::string picture(const char* name) { return (std::filesystem::path(DRUNE_TEST_OUTPUT_DIR) / name).string(); }
+};
+
+TEST_F(MenuRun, ASaveThroughTheButtonsHasTheGoldenLayout) {
+    std::string script = key(60, "Backspace") + "90 capture " + picture("menu-empty.png") + "\n" + click(100, 100, 70) +
+                         "120 capture " + picture("menu-selected.png") + "\n" + click(130, 560, 150) + "160 capture " +
+                         picture("menu-confirm.png") + "\n" + click(170, 500, 150) + "230 capture " +
+                         picture("menu-saved.png") + "\n" + click(240, 500, 450) + "270 capture " +
+                         picture("menu-quit.png") + "\n" + click(280, 420, 450) + click(300, 100, 70) +
+                         click(320, 450, 150) + click(340, 500, 150) + "380 capture " + picture("menu-loaded.png") +
+                         "\n" + key(390, "Esc");
+    run_until(420, script);
+    EXPECT_EQ(menu.thumbnail, 0u) << "the menu closed after the load";
+    EXPECT_EQ(out.find("cannot be loaded"), std::string::npos) << out;
+    ASSERT_TRUE(exists("OLD_ONES/KLVSAVE0.SAV"));
+    EXPECT_FALSE(exists("OLD_ONES/KLVSAVE0.NEW"));
+    std::string account = describe_save_layout(read("OLD_ONES/KLVSAVE0.SAV"));
+    if (std::getenv("DRUNE_REGENERATE_GOLDEN")) {
+        std::ofstream(kGolden) << account;
+        GTEST_SKIP() << "golden written to " << kGolden;
+    }
+    std::ifstream in(kGolden);
+    std::string golden((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(account, golden);
+}
+
+}  // namespace
+}  // namespace drune_test
