@@ -18,7 +18,7 @@ int32_t picture_radius = BRIDGE_PICTURE_RADIUS;
 namespace {
 
 constexpr int32_t kEllipseStart = 4011;  // just under a quarter turn
-constexpr int32_t kCircleStart = RIGHT_ANGLE;
+constexpr int32_t kCircleStart = QUARTER_TURN;
 constexpr int32_t kCoarseStep = 512;
 constexpr int32_t kFineStep = 256;
 constexpr int32_t kFineFromRadius = 80;
