@@ -94,9 +94,13 @@ void fade_view_in() {}
 void compute_automap_bounds() { step("compute_automap_bounds"); }
 int32_t chosen_time_factor = 1;
 
-void open_starmap_screen() {}
-void open_bridge_screen() {}
-void enter_space_combat() {}
+SpaceScreen open_starmap_screen() { return SpaceScreen::Leave; }
+SpaceScreen open_bridge_screen() { return SpaceScreen::Leave; }
+SpaceScreen flight_screen_loop() { return SpaceScreen::Leave; }
+SpaceScreen scanner_screen() {
+    return current_screen == SCREEN_BRIDGE ? SpaceScreen::Bridge : SpaceScreen::Cockpit;
+}
+SpaceScreen enter_space_combat() { return SpaceScreen::Cockpit; }
 void pod_screen() {}
 void choose_teleport_target() {}
 void automap_screen() {}

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "world/screens/space_screens.h"
+
 // The stand-ins below that stand for a step of level loading note their name
 // here when they run, so that the order of the steps can be checked before
 // their units exist. STANDIN_STEPS lists those still standing in.
@@ -73,9 +75,14 @@ void compute_automap_bounds();
 extern int32_t chosen_time_factor;
 
 // The screens the terminals open, and what they ask of the hero's group.
-void open_starmap_screen();
-void open_bridge_screen();
-void enter_space_combat();
+// The space screens' loops, each returning the screen that follows it, and
+// the way into combat space, which names the cockpit.
+SpaceScreen open_starmap_screen();
+SpaceScreen open_bridge_screen();
+SpaceScreen flight_screen_loop();
+// Leaves at once, back to the screen it was opened from.
+SpaceScreen scanner_screen();
+SpaceScreen enter_space_combat();
 void pod_screen();
 void choose_teleport_target();
 void automap_screen();

@@ -10,6 +10,7 @@
 #include "platform/sound.h"
 #include "world/game_standins.h"
 #include "world/interior/actors/health_step.h"
+#include "world/screens/space_screens.h"
 #include "world/screens/status_panel.h"
 #include "world/interior/actors/player_controls.h"
 #include "world/interior/level/resource_sets.h"
@@ -22,10 +23,12 @@ namespace {
 
 constexpr int32_t MUSIC_OFF = -1;
 
-void space_terminal(void (*screen)()) {
+// `first` is called once the resources are in: entering combat places the
+// group before the cockpit opens.
+void space_terminal(SpaceScreen (*first)()) {
     load_ship_screen_resources();
     store_player_device_slots();
-    screen();
+    run_space_screens(first());
     load_player_device_slots();
     release_ship_screen_resources();
     return_to_interior_view();
@@ -85,13 +88,13 @@ void redraw_interior_console() {
 void terminal_star_map() {
     cd_stop_audio();
     leave_interior_view();
-    space_terminal(open_starmap_screen);
+    space_terminal([] { return SpaceScreen::StarMap; });
 }
 
 void terminal_bridge() {
     cd_stop_audio();
     leave_interior_view();
-    space_terminal(open_bridge_screen);
+    space_terminal([] { return SpaceScreen::Bridge; });
 }
 
 void terminal_combat() {

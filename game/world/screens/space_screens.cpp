@@ -1,0 +1,42 @@
+#include "world/screens/space_screens.h"
+
+#include "world/game_standins.h"
+
+namespace {
+
+bool request_pending = false;
+SpaceScreen requested_screen = SpaceScreen::Leave;
+
+// Clears a request left over by a screen that the game flow jumped out of.
+struct RequestReset {
+    RequestReset() { request_pending = false; }
+    ~RequestReset() { request_pending = false; }
+};
+
+}  // namespace
+
+const SpaceScreenLoops SPACE_SCREEN_LOOPS = {nullptr, open_starmap_screen, open_bridge_screen,
+                                             flight_screen_loop, scanner_screen};
+
+void run_space_screens(SpaceScreen first) { run_space_screens(first, SPACE_SCREEN_LOOPS); }
+
+void run_space_screens(SpaceScreen first, const SpaceScreenLoops& loops) {
+    RequestReset reset;
+    for (SpaceScreen next = first; next != SpaceScreen::Leave;) {
+        auto index = static_cast<size_t>(next);
+        if (index >= SPACE_SCREEN_COUNT) return;
+        next = loops[index]();
+    }
+}
+
+void request_space_screen(SpaceScreen next) {
+    requested_screen = next;
+    request_pending = true;
+}
+
+bool space_screen_requested() { return request_pending; }
+
+SpaceScreen take_space_screen_request() {
+    request_pending = false;
+    return requested_screen;
+}
