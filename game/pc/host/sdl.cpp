@@ -89,6 +89,14 @@ public:
     SdlHost() : start_(std::chrono::steady_clock::now()) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) throw std::runtime_error(SDL_GetError());
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // Measured under a display server without a graphics card (software
+        // GL): the software renderer drawing straight into the window's
+        // shared-memory image presents a 640x480 frame in about 0.4 million
+        // instructions, through GL in 5.7 million. These are
+        // defaults: SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the
+        // environment choose otherwise.
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
                                    SDL_WINDOW_RESIZABLE);
         if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -209,20 +217,18 @@ private:
             texture_width_ = texture_ ? last_.width : 0;
             texture_height_ = texture_ ? last_.height : 0;
         }
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        if (texture_ && last_.width > 0) {
-            void* pixels = nullptr;
-            int pitch = 0;
-            if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-                for (int y = 0; y < last_.height; ++y)
-                    std::copy_n(&last_.pixels[size_t(y) * size_t(last_.width)], last_.width,
-                                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch));
-                SDL_UnlockTexture(texture_);
-            }
-            int width = 0, height = 0;
-            SDL_GetRendererOutputSize(renderer_, &width, &height);
-            ScreenFit fit = fit_picture(width, height, last_.width, last_.height);
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+        bool picture = texture_ && last_.width > 0;
+        ScreenFit fit = picture ? fit_picture(width, height, last_.width, last_.height) : ScreenFit{};
+        // The borders beside a 4:3 picture are cleared; a picture that fills
+        // the window covers everything drawn before.
+        if (!picture || fit.width != width || fit.height != height) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        if (picture) {
+            SDL_UpdateTexture(texture_, nullptr, last_.pixels.data(), last_.width * 4);  // one upload, no copy before it
             SDL_Rect screen{fit.x, fit.y, fit.width, fit.height};
             SDL_RenderCopy(renderer_, enlarge(fit), nullptr, &screen);
         }
