@@ -33,24 +33,19 @@ uint32_t lif_frame_rows(const LifSprite& sprite, uint32_t frame) {
     return sprite.address + static_cast<uint32_t>(start);
 }
 
-uint32_t lif_decode_row(const uint8_t* row, size_t available, uint32_t width, uint8_t* pixels, uint8_t* opaque) {
-    // A sprite of width 0 draws nothing: its callers' row buffers may be null.
-    if (width) {
-        std::memset(pixels, 0, width);
-        std::memset(opaque, 0, width);
-    }
+namespace {
+
+// Walks a row's codes over `width` pixels, handing every coded span to
+// `put(x, n, source, value)` (source null for a run of `value`); returns the
+// row's length, or 0 when the length byte or a code runs past the row or past
+// `available`.
+template <class Put>
+uint32_t walk_row(const uint8_t* row, size_t available, uint32_t width, Put put) {
     if (available == 0 || row[0] == 0 || row[0] > available) return 0;
     const uint32_t length = row[0];
     const uint8_t* p = row + 1;
     const uint8_t* end = row + length;
     uint64_t x = 0;
-    auto put = [&](uint64_t n, const uint8_t* source, uint8_t value) {
-        uint64_t to = std::min<uint64_t>(x + n, width);
-        for (uint64_t i = x; i < to; ++i) {
-            pixels[i] = source ? source[i - x] : value;
-            opaque[i] = 1;
-        }
-    };
     while (x < width) {
         if (p >= end) return 0;
         uint8_t c = *p++;
@@ -59,12 +54,12 @@ uint32_t lif_decode_row(const uint8_t* row, size_t available, uint32_t width, ui
             x += *p++;
         } else if (c <= 0x7F) {
             if (p >= end) return 0;
-            put(c + 1u, nullptr, *p++);
+            put(x, c + 1u, nullptr, *p++);
             x += c + 1u;
         } else {
             uint64_t n = 256u - c;  // 80h: 128 pixels, no count byte
             if (static_cast<uint64_t>(end - p) < n) return 0;
-            put(n, p, 0);
+            put(x, n, p, 0);
             p += n;
             x += n;
         }
@@ -72,30 +67,25 @@ uint32_t lif_decode_row(const uint8_t* row, size_t available, uint32_t width, ui
     return length;
 }
 
-uint32_t lif_row_length(const uint8_t* row, size_t available, uint32_t width) {
-    if (available == 0 || row[0] == 0 || row[0] > available) return 0;
-    const uint32_t length = row[0];
-    const uint8_t* p = row + 1;
-    const uint8_t* end = row + length;
-    uint64_t x = 0;
-    while (x < width) {
-        if (p >= end) return 0;
-        uint8_t c = *p++;
-        if (c == 0x00) {
-            if (p >= end) return 0;
-            x += *p++;
-        } else if (c <= 0x7F) {
-            if (p >= end) return 0;
-            ++p;
-            x += c + 1u;
-        } else {
-            uint64_t n = 256u - c;
-            if (static_cast<uint64_t>(end - p) < n) return 0;
-            p += n;
-            x += n;
-        }
+}  // namespace
+
+uint32_t lif_decode_row(const uint8_t* row, size_t available, uint32_t width, uint8_t* pixels, uint8_t* opaque) {
+    // A sprite of width 0 draws nothing: its callers' row buffers may be null.
+    if (width) {
+        std::memset(pixels, 0, width);
+        std::memset(opaque, 0, width);
     }
-    return length;
+    return walk_row(row, available, width, [&](uint64_t x, uint64_t n, const uint8_t* source, uint8_t value) {
+        uint64_t to = std::min<uint64_t>(x + n, width);
+        for (uint64_t i = x; i < to; ++i) {
+            pixels[i] = source ? source[i - x] : value;
+            opaque[i] = 1;
+        }
+    });
+}
+
+uint32_t lif_row_length(const uint8_t* row, size_t available, uint32_t width) {
+    return walk_row(row, available, width, [](uint64_t, uint64_t, const uint8_t*, uint8_t) {});
 }
 
 const char* lif_sprite_check(uint32_t address, uint32_t size) {
