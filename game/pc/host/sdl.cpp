@@ -89,14 +89,6 @@ public:
     SdlHost() : start_(std::chrono::steady_clock::now()) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) throw std::runtime_error(SDL_GetError());
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        // Measured under a display server without a graphics card (software
-        // GL): the software renderer drawing straight into the window's
-        // shared-memory image presents a 640x480 frame in about 0.4 million
-        // instructions, through GL in 5.7 million. These are
-        // defaults: SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the
-        // environment choose otherwise.
-        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
-        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
                                    SDL_WINDOW_RESIZABLE);
         if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
