@@ -86,7 +86,8 @@ void BM_DecodeSpriteRows(benchmark::State& state) {
     testdata::Bytes file = testdata::lif_sprite(128, 128, {frame});
     uint32_t address = m.place(file);
     LifSprite sprite;
-    lif_sprite_open(address, static_cast<uint32_t>(file.size()), &sprite);
+    if (!lif_sprite_open(address, static_cast<uint32_t>(file.size()), &sprite))
+        state.SkipWithError("the sprite is refused");
     uint8_t pixels[128];
     uint8_t opaque[128];
     for (auto _ : state) {

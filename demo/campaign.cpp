@@ -84,9 +84,9 @@ int run(int argc, char** argv) {
             if (!parse(value, 0, 10000000, &n)) return fail(option + " wants a number of calls up to 10000000");
             campaign().advance(static_cast<int32_t>(n), option == "--bridge");
         } else if (option == "--travel") {
-            if (!parse(value, 0, systems - 1, &n)) return fail("--travel wants a system from 0 to " + std::to_string(systems - 1));
-            if (!campaign().travel(static_cast<int32_t>(n)) && !campaign().lost())
-                std::printf("no course to %ld\n", n);
+            if (!parse(value, 0, systems - 1, &n))
+                return fail("--travel wants a system from 0 to " + std::to_string(systems - 1));
+            if (!campaign().travel(static_cast<int32_t>(n)) && !campaign().lost()) std::printf("no course to %ld\n", n);
         } else if (option == "--jumps") {
             if (!parse(value, 0, 1000000, &n)) return fail("--jumps wants a number up to 1000000");
             std::mt19937 gates(static_cast<uint32_t>(seed));
@@ -95,7 +95,8 @@ int run(int argc, char** argv) {
                 campaign().advance(11, true);
             }
         } else if (option == "--picture") {
-            if (!parse(value, 0, systems - 1, &n)) return fail("--picture wants a system from 0 to " + std::to_string(systems - 1));
+            if (!parse(value, 0, systems - 1, &n))
+                return fail("--picture wants a system from 0 to " + std::to_string(systems - 1));
             if (i + 2 >= argc) return fail("--picture wants a file name after the system");
             draw_system_pictures(static_cast<int32_t>(n));
             if (!save_picture(argv[i + 2])) return fail(std::string("cannot write ") + argv[i + 2]);

@@ -85,7 +85,8 @@ void CampaignDriver::one_call(bool bridge) {
         return;
     }
     if (g.ravaged_system >= 0 && g.ravaged_system != ravaged)
-        events_.push_back(format("call %lld: arrived at %d %s", call, g.ravaged_system, star_name(g.ravaged_system).c_str()));
+        events_.push_back(
+            format("call %lld: arrived at %d %s", call, g.ravaged_system, star_name(g.ravaged_system).c_str()));
 }
 
 bool CampaignDriver::advance(int32_t calls, bool bridge) {
@@ -108,7 +109,8 @@ bool CampaignDriver::jump_through(int32_t gate) {
     jump_gauge = 0;
     ++jumps_;
     int32_t others = 0;
-    for (SpaceObject* o = next_in_list(*hero); o != nullptr && others <= MAX_SPACE_OBJECTS; o = next_in_list(*o)) ++others;
+    for (SpaceObject* o = next_in_list(*hero); o != nullptr && others <= MAX_SPACE_OBJECTS; o = next_in_list(*o))
+        ++others;
     events_.push_back(format("jump %d: %d %s -> %d %s, %d other ships", jumps_, from, star_name(from).c_str(),
                              g.hero_system, star_name(g.hero_system).c_str(), others));
     return true;
@@ -136,14 +138,14 @@ std::string CampaignDriver::describe() const {
     for (const SpaceObject* o = hero_ship(); o != nullptr && steps < MAX_SPACE_OBJECTS; o = next_in_list(*o), ++steps) {
         std::string levels;
         for (const DeviceSlot& slot : o->slots) levels += "0123456789ABCDEF"[slot.level_bits & DEVICE_LEVEL_MASK];
-        out += format("  object %3d type %2d levels %s at (%d, %d) hull %d/%d weapon %d throttle %d\n", o->index, o->type,
-                      levels.c_str(), o->map_x, o->map_y, o->hull, o->max_hull, o->weapon, o->throttle);
+        out += format("  object %3d type %2d levels %s at (%d, %d) hull %d/%d weapon %d throttle %d\n", o->index,
+                      o->type, levels.c_str(), o->map_x, o->map_y, o->hull, o->max_hull, o->weapon, o->throttle);
     }
     out += "ships fields changed:\n";
     for (uint32_t s = 0; s < pristine_.size(); ++s)
         if (g.star_table[s].ships != pristine_[s].ships)
-            out += format("  %3u %-15s %08X -> %08X\n", s, star_name(static_cast<int32_t>(s)).c_str(), pristine_[s].ships,
-                          g.star_table[s].ships);
+            out += format("  %3u %-15s %08X -> %08X\n", s, star_name(static_cast<int32_t>(s)).c_str(),
+                          pristine_[s].ships, g.star_table[s].ships);
     std::string cut, opened;
     for (uint32_t a = 0; a < pristine_.size(); ++a)
         for (uint32_t b = a + 1; b < pristine_.size(); ++b) {
@@ -158,8 +160,9 @@ std::string CampaignDriver::describe() const {
         out += format(" %d", entry);
         if (entry == DARK_BEINGS_ROUTE_END) break;
     }
-    out += format("\ndark beings: at (%d, %d, %d), timer %d, staying at %d%s\n", g.dark_beings_pos[0], g.dark_beings_pos[1],
-                  g.dark_beings_pos[2], g.dark_beings_timer, g.ravaged_system, g.dark_beings_halted ? ", halted" : "");
+    out += format("\ndark beings: at (%d, %d, %d), timer %d, staying at %d%s\n", g.dark_beings_pos[0],
+                  g.dark_beings_pos[1], g.dark_beings_pos[2], g.dark_beings_timer, g.ravaged_system,
+                  g.dark_beings_halted ? ", halted" : "");
     return out;
 }
 

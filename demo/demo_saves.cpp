@@ -88,7 +88,8 @@ void write_demo_saves(const std::filesystem::path& root) {
     sine_table = pc::program_data(SINE_FILE_SIZE);
     palette_picture = sine_table + PALETTE_PICTURE_OFFSET;
     uint32_t size = 0;
-    if (read_file_checked("PACS\\DUM_SINE.BIN", pc::lin(sine_table, SINE_FILE_SIZE), SINE_FILE_SIZE, SINE_FILE_SIZE, &size))
+    if (read_file_checked("PACS\\DUM_SINE.BIN", pc::lin(sine_table, SINE_FILE_SIZE), SINE_FILE_SIZE, SINE_FILE_SIZE,
+                          &size))
         throw std::runtime_error("PACS\\DUM_SINE.BIN cannot be read");
     build_shade_table();
     std::memset(resource_slots, 0, sizeof resource_slots);

@@ -19,7 +19,8 @@ namespace {
 
 std::string any_case(std::string name, InputNumbers& numbers) {
     for (char& c : name)
-        if (numbers.next() % 3 == 0) c = char(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c));
+        if (numbers.next() % 3 == 0)
+            c = char(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c));
     return name;
 }
 
@@ -30,7 +31,8 @@ std::string host(std::string windows) {
 }
 
 // The input as a tree under `source`: entries of {op, length, name bytes}.
-void build_tree(const fs::path& source, const fs::path& outside, const uint8_t* data, size_t size, InputNumbers& numbers) {
+void build_tree(const fs::path& source, const fs::path& outside, const uint8_t* data, size_t size,
+                InputNumbers& numbers) {
     std::error_code ec;
     for (size_t at = 0; at + 2 <= size;) {
         const uint8_t op = data[at], length = data[at + 1];
@@ -41,7 +43,9 @@ void build_tree(const fs::path& source, const fs::path& outside, const uint8_t* 
         switch (op >> 4 & 3) {
         case 0: relative = host(companion::kCopiedFolders[numbers.next() % companion::kCopiedFolders.size()]); break;
         case 1: relative = host(companion::kFixedFiles[numbers.next() % companion::kFixedFiles.size()]); break;
-        case 2: relative = host(companion::kCopiedFolders[numbers.next() % companion::kCopiedFolders.size()]) + own; break;
+        case 2:
+            relative = host(companion::kCopiedFolders[numbers.next() % companion::kCopiedFolders.size()]) + own;
+            break;
         default: relative = own; break;
         }
         relative = any_case(relative, numbers);

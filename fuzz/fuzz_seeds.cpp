@@ -35,7 +35,9 @@ testdata::Picture picture(int width, int height, int seed) {
     return p;
 }
 
-uint32_t word(const Bytes& b, size_t at) { return uint32_t(b[at]) | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; }
+uint32_t word(const Bytes& b, size_t at) {
+    return uint32_t(b[at]) | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+}
 
 // A level's monster records back to back, as the actor store keeps a level's
 // monsters: the header's count (at 16) and table of record offsets (at 36).
@@ -165,12 +167,14 @@ std::map<std::string, std::vector<Bytes>> seeds() {
         damaged.insert(damaged.end(), entry.begin(), entry.end());
     s["patch_actions"].push_back(damaged);
 
-    s["companion_bmp"].push_back(testdata::bmp_file(3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0x101010, 0x808080, 0xFFFFFF}));
+    s["companion_bmp"].push_back(
+        testdata::bmp_file(3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0x101010, 0x808080, 0xFFFFFF}));
     for (const auto& [path, bytes] : testdata::encyclopedia_pictures())
         if (s["companion_bmp"].size() < 3 && bytes.size() < 100000) s["companion_bmp"].push_back(bytes);
     // Folders and files the installer looks for, a file of its own in one,
     // and a link out of the tree.
-    s["companion_installer"].push_back({0x00, 0, 0x01, 0, 0x21, 5, 'a', '.', 'k', 'l', 'v', 0x12, 0, 0x33, 4, 'X', 'Y', 'Z', 'W'});
+    s["companion_installer"].push_back(
+        {0x00, 0, 0x01, 0, 0x21, 5, 'a', '.', 'k', 'l', 'v', 0x12, 0, 0x33, 4, 'X', 'Y', 'Z', 'W'});
     return s;
 }
 

@@ -12,9 +12,9 @@ using namespace drune_fuzz;
 
 namespace {
 
-constexpr const char* kKeys[] = {"Up",    "Up",    "Down",  "Left",        "Right",        "Space",    "Space", "LCtrl",
-                                 "LAlt",  "Enter", "J",     "PageUp",      "PageDown",     "LeftBracket",
-                                 "RightBracket", "Comma", "Period", "Tab"};
+constexpr const char* kKeys[] = {"Up",       "Up",          "Down",         "Left",  "Right",  "Space",
+                                 "Space",    "LCtrl",       "LAlt",         "Enter", "J",      "PageUp",
+                                 "PageDown", "LeftBracket", "RightBracket", "Comma", "Period", "Tab"};
 constexpr uint64_t kTicks = 420;
 
 }  // namespace
@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint64_t tick = 20; tick < kTicks;) {
         const char* key = kKeys[numbers.next() % (sizeof kKeys / sizeof *kKeys)];
         uint64_t hold = 1 + numbers.next() % 40;
-        script += std::to_string(tick) + " key down " + key + "\n" + std::to_string(tick + hold) + " key up " + key + "\n";
+        script +=
+            std::to_string(tick) + " key down " + key + "\n" + std::to_string(tick + hold) + " key up " + key + "\n";
         tick += 1 + numbers.next() % 12;
     }
     pc.run_game(script, kTicks);

@@ -24,13 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const auto patched = patch::PatchedStarsFile(std::vector<uint8_t>(data, data + size),
                                                          int32_t(numbers.next() % 3), int32_t(numbers.next() % 9));
             write_file("PACS\\STARS.DAT", patched.data(), patched.size());
-        } catch (const vcl::EInOutError&) {
-        }
+        } catch (const vcl::EInOutError&) {}
     }
     try {
         (void)patch::StarsFileBase(folder);
-    } catch (const vcl::EInOutError&) {
-    }
+    } catch (const vcl::EInOutError&) {}
     patch_then_restore(folder, fuzz_patch_settings(numbers));
     return 0;
 }

@@ -14,8 +14,16 @@
 namespace drune_fuzz {
 
 enum PatchFolderFile : uint8_t {
-    kGameProgram, kGalaxy, kIconBank, kTowerMap,
-    kGameProgramBak, kGalaxyBak, kIconBankBak, kGameProgramBackup, kGalaxyBackup, kIconBankBackup,
+    kGameProgram,
+    kGalaxy,
+    kIconBank,
+    kTowerMap,
+    kGameProgramBak,
+    kGalaxyBak,
+    kIconBankBak,
+    kGameProgramBackup,
+    kGalaxyBackup,
+    kIconBankBackup,
 };
 
 // The four edited files present; each backup absent, with its file's bytes

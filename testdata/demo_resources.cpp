@@ -82,7 +82,10 @@ void caption(Canvas& c, int x, int y, const std::string& text, int colour) {
 int caption_width(const std::string& text) {
     static const std::vector<uint8_t> font = game_font(GameFont::Medium7x12);
     int width = 0;
-    for (unsigned char ch : text) width += (font[2 + 4 * static_cast<size_t>(ch - 0x20) + 2] | font[2 + 4 * static_cast<size_t>(ch - 0x20) + 3] << 8) + 1;
+    for (unsigned char ch : text)
+        width +=
+            (font[2 + 4 * static_cast<size_t>(ch - 0x20) + 2] | font[2 + 4 * static_cast<size_t>(ch - 0x20) + 3] << 8) +
+            1;
     return width;
 }
 void centred_caption(Canvas& c, int left, int width, int y, const std::string& text, int colour) {

@@ -12,7 +12,8 @@ std::vector<uint8_t> saved_game_file(const std::vector<uint8_t>& level_file, uin
     if (level_file.size() > LEVEL_BUFFER_SIZE) throw std::invalid_argument("level file too large");
     auto file = std::make_unique<SaveFile>();
     std::memset(file.get(), 0, sizeof(SaveFile));
-    for (uint32_t i = 0; i < THUMBNAIL_SIZE; ++i) file->thumbnail[i] = static_cast<uint8_t>(0x20 + (i / THUMBNAIL_WIDTH) % 16);
+    for (uint32_t i = 0; i < THUMBNAIL_SIZE; ++i)
+        file->thumbnail[i] = static_cast<uint8_t>(0x20 + (i / THUMBNAIL_WIDTH) % 16);
     GameState& g = file->state;
     g.level_kind = LEVEL_KIND_HERO_SHIP;
     g.hero_system = 0;

@@ -38,7 +38,7 @@ DosResult dos_seek(uint16_t handle, int32_t offset, uint8_t whence);      // 42h
 [[nodiscard]] DosResult dos_rename(const char* from, const char* to);     // 56h
 DosResult dos_get_file_time(uint16_t handle);                             // 5700h: date << 16 | time
 DosResult dos_set_file_time(uint16_t handle, uint16_t date, uint16_t time); // 5701h
-DosResult dos_commit(uint16_t handle);                                    // 68h: the file's data on the disk
+DosResult dos_commit(uint16_t handle);                                      // 68h: the file's data on the disk
 // An extension of our DOS beside 56h, which refuses an existing target: the
 // target is replaced in one step, and the directory is committed with it.
 DosResult dos_rename_replace(const char* from, const char* to);

@@ -254,7 +254,8 @@ bool save_screenshot() {
     } else {
         length = pack_rows_byterun1(pc::lin(back_buffer, BACK_BUFFER_SIZE), width, rows, PICTURE_WIDTH, packed);
     }
-    bool written = write_ilbm_file(screenshot_file, header, header_size, width, rows, packed, static_cast<uint32_t>(length));
+    bool written =
+        write_ilbm_file(screenshot_file, header, header_size, width, rows, packed, static_cast<uint32_t>(length));
     pool_free(block);
     return written;
 }

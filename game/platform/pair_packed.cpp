@@ -136,7 +136,8 @@ const char* pair_packed_screen_bank_check(uint32_t bank, uint32_t size) {
     for (uint32_t n = 0; n < count; ++n) {
         uint32_t entry, entry_size;
         if (!offset_bank_entry(bank, size, n, &entry, &entry_size)) return "a picture lies outside the file";
-        if (pair_packed_size(entry, entry_size, BACK_BUFFER_SIZE) < 0) return "a picture is damaged or larger than the screen";
+        if (pair_packed_size(entry, entry_size, BACK_BUFFER_SIZE) < 0)
+            return "a picture is damaged or larger than the screen";
     }
     return nullptr;
 }

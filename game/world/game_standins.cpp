@@ -97,9 +97,7 @@ int32_t chosen_time_factor = 1;
 SpaceScreen open_starmap_screen() { return SpaceScreen::Leave; }
 SpaceScreen open_bridge_screen() { return SpaceScreen::Leave; }
 SpaceScreen flight_screen_loop() { return SpaceScreen::Leave; }
-SpaceScreen scanner_screen() {
-    return current_screen == SCREEN_BRIDGE ? SpaceScreen::Bridge : SpaceScreen::Cockpit;
-}
+SpaceScreen scanner_screen() { return current_screen == SCREEN_BRIDGE ? SpaceScreen::Bridge : SpaceScreen::Cockpit; }
 SpaceScreen enter_space_combat() { return SpaceScreen::Cockpit; }
 void pod_screen() {}
 void choose_teleport_target() {}
@@ -108,7 +106,6 @@ void automap_screen() {}
 void play_intro_cinematic() {}
 void play_victory_cinematic() {}
 void fade_palette_out() {}
-
 
 int32_t device_flash_timers[18];
 uint8_t device_panel_slot = 0xFF;

@@ -19,7 +19,7 @@ namespace {
 // After a change that is meant, look at the difference and write them anew:
 //   DRUNE_UPDATE_GOLDENS=1 build/asan/tests/campaign_tests --gtest_filter='CampaignGolden*'
 void expect_golden(const std::string& name, const std::string& text) {
-    const std::string path = std::string(DRUNE_GOLDEN_DIR) + "/" + name;
+    const std::string path = std::string(CAMPAIGN_GOLDEN_DIR) + "/" + name;
     if (std::getenv("DRUNE_UPDATE_GOLDENS") != nullptr) {
         std::ofstream(path, std::ios::binary) << text;
         return;
@@ -57,8 +57,7 @@ TEST_F(CampaignGolden, AShortenedRouteEndsInTheLossOfTheCampaign) {
     program_constants().default_dark_beings_route[9] = 94;
     program_constants().default_dark_beings_route[10] = -2;
     CampaignDriver driver(7);
-    for (int i = 0; i < 2000 && driver.advance(100, false); ++i) {
-    }
+    for (int i = 0; i < 2000 && driver.advance(100, false); ++i) {}
     ASSERT_TRUE(driver.lost());
     EXPECT_EQ(game_state().star_table[94].ships, SHIPS_DESTROYED);
     expect_golden("shortened_route.txt", driver.describe());

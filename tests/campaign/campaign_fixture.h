@@ -95,7 +95,8 @@ protected:
                 i = g.space_objects[i].next;
             }
         };
-        for (int32_t i = g.object_free_head, steps = 0; i >= 0 && i < MAX_SPACE_OBJECTS && steps <= MAX_SPACE_OBJECTS; ++steps) {
+        for (int32_t i = g.object_free_head, steps = 0; i >= 0 && i < MAX_SPACE_OBJECTS && steps <= MAX_SPACE_OBJECTS;
+             ++steps) {
             seen[size_t(i)] += 1;
             i = g.space_objects[i].map_x;
         }

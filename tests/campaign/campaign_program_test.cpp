@@ -21,7 +21,8 @@ protected:
         program_ = fs::path(DRUNE_BIN_DIR) / "drune_campaign";
         ASSERT_TRUE(fs::exists(program_)) << program_;
         static int n = 0;
-        root_ = fs::path(DRUNE_TEST_OUTPUT_DIR) / ("campaign-program-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+        root_ = fs::path(DRUNE_TEST_OUTPUT_DIR) /
+                ("campaign-program-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
         fs::create_directories(root_ / "PACS");
     }
     void TearDown() override {
@@ -29,8 +30,8 @@ protected:
         fs::remove_all(root_, ec);
     }
     void write_galaxy(const std::vector<uint8_t>& bytes) {
-        std::ofstream(root_ / "PACS/STARS.DAT", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                          static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(root_ / "PACS/STARS.DAT", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     static std::string slurp(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
@@ -38,7 +39,8 @@ protected:
     }
     // The status; stdout in out, stderr in err.
     int run(const std::string& args) {
-        std::string command = "cd '" + root_.string() + "' && '" + program_.string() + "' " + args + " > out.txt 2> err.txt";
+        std::string command =
+            "cd '" + root_.string() + "' && '" + program_.string() + "' " + args + " > out.txt 2> err.txt";
         int status = std::system(command.c_str());
         out = slurp(root_ / "out.txt");
         err = slurp(root_ / "err.txt");

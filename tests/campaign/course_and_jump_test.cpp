@@ -141,7 +141,7 @@ TEST_F(CourseTest, AGateIconPicksItsNeighbour) {
     EXPECT_EQ(g.selected_system, gate_link(0, 1));
     EXPECT_EQ(hero_ship()->map_dest_x, gate_position(1).x);
     pick_gate_icon(p.x + 9, p.y);
-    EXPECT_EQ(selected_link, 1);  // too far: nothing changes
+    EXPECT_EQ(selected_link, 1);                                               // too far: nothing changes
     pick_gate_icon(COURSE_PANEL_POINTS[3][0].x, COURSE_PANEL_POINTS[3][0].y);  // the hero's own system
     EXPECT_EQ(selected_link, 1);
 }

@@ -51,10 +51,8 @@ protected:
         for (int i = 0; i < n; ++i) {
             SpaceObject* o = campaign_alloc();
             o->type = 0;
-            if (last >= 0)
-                game_state().space_objects[last].next = o->index;
-            else
-                first = o->index;
+            if (last >= 0) game_state().space_objects[last].next = o->index;
+            else first = o->index;
             last = o->index;
         }
         game_state().star_table[s].ships = ships_stored_list(first);

@@ -65,7 +65,7 @@ TEST_P(NewCampaignHomeTest, TheHeroStartsHomeOrInSystemZero) {
     EXPECT_EQ(g.selected_system, GetParam().hero);
     EXPECT_EQ(selected_link, 0);
     EXPECT_EQ(space_object_index(g.player_object), 0);  // the pool was emptied first
-    EXPECT_EQ(g.object_high_water, 1);  // strength 0: nobody else
+    EXPECT_EQ(g.object_high_water, 1);                  // strength 0: nobody else
     EXPECT_EQ(g.object_free_head, -1);
     expect_each_record_once();
 }
@@ -343,14 +343,14 @@ TEST_P(LoadoutTest, FixedCodesFitTheirLevels) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(Codes, LoadoutTest,
-                         ::testing::Values(LoadoutCase{0, SLOT_BOOSTER, 1},       // code 2, class 0 cap 1
-                                           LoadoutCase{0, SLOT_CLOAK, 0},         // code 0
-                                           LoadoutCase{3, SLOT_HULL, 8},          // code 3
-                                           LoadoutCase{3, SLOT_DRAIN, 5},         // code 2, station cap 5
-                                           LoadoutCase{7, SLOT_DECLOAKER, 5},     // code 2, decloaker cap 5
-                                           LoadoutCase{13, SLOT_CLOAK, 3},        // class 1 cap 3
+                         ::testing::Values(LoadoutCase{0, SLOT_BOOSTER, 1},    // code 2, class 0 cap 1
+                                           LoadoutCase{0, SLOT_CLOAK, 0},      // code 0
+                                           LoadoutCase{3, SLOT_HULL, 8},       // code 3
+                                           LoadoutCase{3, SLOT_DRAIN, 5},      // code 2, station cap 5
+                                           LoadoutCase{7, SLOT_DECLOAKER, 5},  // code 2, decloaker cap 5
+                                           LoadoutCase{13, SLOT_CLOAK, 3},     // class 1 cap 3
                                            LoadoutCase{13, SLOT_DECLOAKER, 3},
-                                           LoadoutCase{12, SLOT_HULL, 0}));       // the Didoz Uraz is stripped
+                                           LoadoutCase{12, SLOT_HULL, 0}));  // the Didoz Uraz is stripped
 
 TEST_F(NewCampaignTest, ChanceFittingsSpendTheBudgetAndMayLeaveItSlightlyNegative) {
     populate_alone(SHIPS_DESTROYED);

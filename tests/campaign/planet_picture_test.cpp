@@ -160,7 +160,8 @@ TEST_F(CampaignTest, ACircleIsRoundAndClosed) {
     draw_circle(100);
     for (auto [x, y] : {std::pair{400, 200}, {200, 200}, {300, 300}, {300, 100}}) EXPECT_EQ(pixel(x, y), 0x2A);
     SinCos sc = sin_cos_of(4096 - 512);
-    int32_t x = static_cast<int32_t>((int64_t{100} * sc.sine) >> 30), y = static_cast<int32_t>((int64_t{100} * sc.cosine) >> 30);
+    int32_t x = static_cast<int32_t>((int64_t{100} * sc.sine) >> 30),
+            y = static_cast<int32_t>((int64_t{100} * sc.cosine) >> 30);
     EXPECT_EQ(pixel(300 + x, 200 + y), 0x2A);
     EXPECT_EQ(pixel(300 - x, 200 - y), 0x2A);
     EXPECT_EQ(pixel(300, 200), 0);

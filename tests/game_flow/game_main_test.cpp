@@ -36,8 +36,11 @@ TEST_F(GameTest, StartUpFailuresEndWithTheirResultCodes) {
          },
          1, "\nPicture PACS\\GAMEIN.PAC cannot be used: not a file.\n"},
         // Every timer of the sound kit taken: the tick cannot be started.
-        {"no sound timer", [] { while (AIL_register_timer([](uint32_t) {}) != AIL_NO_TIMER) {} }, 4,
-         "cannot start the timer"},
+        {"no sound timer",
+         [] {
+             while (AIL_register_timer([](uint32_t) {}) != AIL_NO_TIMER) {}
+         },
+         4, "cannot start the timer"},
     };
     for (const Case& c : cases) {
         reboot();
@@ -323,7 +326,10 @@ TEST_F(GameTest, ANewGameAfterALostCampaignReloadsTheStartUpTextureSet) {
     // the new game: the same when the same set is loaded.
     const std::string before = (root_ / "before.png").string(), after = (root_ / "after.png").string();
     reboot();
-    run_until(1060, "60 capture " + before + "\n1000 key down Space\n1001 key up Space\n1010 key down Space\n1011 key up Space\n1050 capture " + after + "\n");
+    run_until(1060,
+              "60 capture " + before +
+                  "\n1000 key down Space\n1001 key up Space\n1010 key down Space\n1011 key up Space\n1050 capture " +
+                  after + "\n");
     ASSERT_EQ(game_state().health, 100) << "a new game runs";
     EXPECT_EQ(game_state().player_x, 64) << "on the first map";
     // The view's rows above the highest the hands reach (row 112): the

@@ -141,12 +141,14 @@ protected:
             // 10 bytes a row: 1,000 bytes hold the header and some 80 rows.
             {"a body that ends early", std::vector<uint8_t>(good.begin(), good.begin() + 1000), -1},
             {"no body", std::vector<uint8_t>(good.begin(), good.begin() + 800), 0},
-            {"a body length past the end", [&] {
+            {"a body length past the end",
+             [&] {
                  auto bytes = good;
                  for (size_t at = 0; at + 8 <= bytes.size(); ++at)
                      if (std::memcmp(bytes.data() + at, "BODY", 4) == 0) bytes[at + 4] = 0x7F;
                  return bytes;
-             }(), 480},
+             }(),
+             480},
         };
     }
 };
@@ -173,11 +175,10 @@ TEST_F(PictureTest, TheRowsThatUnpackAreShownAndTheRestIsBlack) {
         const uint8_t* back = pc::lin(back_buffer, BACK_BUFFER_SIZE);
         int rows = 0;
         while (rows < 480 && back[size_t(rows) * 640] == 22 && back[size_t(rows) * 640 + 639] == 22) ++rows;
-        if (c.rows_shown >= 0)
-            EXPECT_EQ(rows, c.rows_shown) << c.what;
-        else
-            EXPECT_GT(rows, 10) << c.what;
-        for (int row = rows + 1; row < 480; ++row) ASSERT_EQ(back[size_t(row) * 640 + 320], 0) << c.what << " row " << row;
+        if (c.rows_shown >= 0) EXPECT_EQ(rows, c.rows_shown) << c.what;
+        else EXPECT_GT(rows, 10) << c.what;
+        for (int row = rows + 1; row < 480; ++row)
+            ASSERT_EQ(back[size_t(row) * 640 + 320], 0) << c.what << " row " << row;
         pool_free(picture_handle);
         picture_handle = 0;
     }

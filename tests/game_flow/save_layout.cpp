@@ -18,7 +18,7 @@ uint64_t fnv1a(const void* data, size_t size) {
 
 int64_t distance(uint32_t reference, uint32_t base) {
     return static_cast<int32_t>(reference) < FIRST_REFERENCE ? static_cast<int32_t>(reference)
-                                                              : static_cast<int64_t>(reference) - base;
+                                                             : static_cast<int64_t>(reference) - base;
 }
 
 // Distances in place of the references of the block.
@@ -49,7 +49,8 @@ void clear_animation_tables(uint8_t* level) {
     for (uint32_t i = 0; i < h.monster_count && i < MAX_LEVEL_MONSTERS; ++i) {
         uint32_t record;
         std::memcpy(&record, level + h.monster_table + 4 * i, 4);
-        if (record + sizeof(Monster) <= LEVEL_BUFFER_SIZE) std::memset(level + record + offsetof(Monster, anim_table), 0, 4);
+        if (record + sizeof(Monster) <= LEVEL_BUFFER_SIZE)
+            std::memset(level + record + offsetof(Monster, anim_table), 0, 4);
     }
 }
 
@@ -86,13 +87,13 @@ std::string describe_save_layout(const std::string& file) {
         {"actors", offsetof(SaveFile, actors), image->actors, sizeof image->actors},
     };
     for (const auto& a : areas) {
-        std::snprintf(line, sizeof line, "area %-9s offset %7zu size %6zu fnv1a %016" PRIx64 "\n", a.name, a.offset, a.size,
-                      fnv1a(a.data, a.size));
+        std::snprintf(line, sizeof line, "area %-9s offset %7zu size %6zu fnv1a %016" PRIx64 "\n", a.name, a.offset,
+                      a.size, fnv1a(a.data, a.size));
         out += line;
     }
     const SaveHeader& h = image->header;
-    std::snprintf(line, sizeof line, "header level_kind %u star_system %u stasis_units %u nova_parts %u\n", h.level_kind,
-                  h.star_system, h.stasis_units, h.nova_parts);
+    std::snprintf(line, sizeof line, "header level_kind %u star_system %u stasis_units %u nova_parts %u\n",
+                  h.level_kind, h.star_system, h.stasis_units, h.nova_parts);
     out += line;
     const GameState& g = image->state;
     const struct {

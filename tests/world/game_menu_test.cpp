@@ -23,18 +23,49 @@ TEST(MenuZones, EveryZoneAtItsEdges) {
         int32_t zone;
     };
     const Case cases[] = {
-        {24, 20, ZONE_SLOT_0},    {191, 127, ZONE_SLOT_0},   {192, 127, -1},           {23, 20, -1},
-        {196, 20, 1},             {363, 127, 1},             {24, 132, 2},             {24, 131, -1},
-        {196, 239, 3},            {24, 244, 4},              {363, 351, 5},            {191, 463, 6},
-        {196, 356, ZONE_SLOT_7},  {363, 463, ZONE_SLOT_7},   {363, 464, -1},           {408, 292, ZONE_DETAIL_0},
-        {495, 355, ZONE_DETAIL_0}, {496, 300, -1},           {516, 292, ZONE_DETAIL_1}, {603, 355, ZONE_DETAIL_1},
-        {408, 431, ZONE_DETAIL_2}, {603, 368, ZONE_DETAIL_3}, {404, 140, ZONE_LOAD},    {500, 160, ZONE_LOAD},
-        {501, 150, -1},           {512, 140, ZONE_SAVE},     {612, 160, ZONE_SAVE},    {613, 150, -1},
-        {440, 239, ZONE_MUSIC},   {565, 259, ZONE_MUSIC},    {566, 250, -1},           {440, 263, ZONE_EFFECTS},
-        {565, 283, ZONE_EFFECTS}, {440, 261, -1},            {392, 440, ZONE_QUIT},    {624, 464, ZONE_QUIT},
+        {24, 20, ZONE_SLOT_0},
+        {191, 127, ZONE_SLOT_0},
+        {192, 127, -1},
+        {23, 20, -1},
+        {196, 20, 1},
+        {363, 127, 1},
+        {24, 132, 2},
+        {24, 131, -1},
+        {196, 239, 3},
+        {24, 244, 4},
+        {363, 351, 5},
+        {191, 463, 6},
+        {196, 356, ZONE_SLOT_7},
+        {363, 463, ZONE_SLOT_7},
+        {363, 464, -1},
+        {408, 292, ZONE_DETAIL_0},
+        {495, 355, ZONE_DETAIL_0},
+        {496, 300, -1},
+        {516, 292, ZONE_DETAIL_1},
+        {603, 355, ZONE_DETAIL_1},
+        {408, 431, ZONE_DETAIL_2},
+        {603, 368, ZONE_DETAIL_3},
+        {404, 140, ZONE_LOAD},
+        {500, 160, ZONE_LOAD},
+        {501, 150, -1},
+        {512, 140, ZONE_SAVE},
+        {612, 160, ZONE_SAVE},
+        {613, 150, -1},
+        {440, 239, ZONE_MUSIC},
+        {565, 259, ZONE_MUSIC},
+        {566, 250, -1},
+        {440, 263, ZONE_EFFECTS},
+        {565, 283, ZONE_EFFECTS},
+        {440, 261, -1},
+        {392, 440, ZONE_QUIT},
+        {624, 464, ZONE_QUIT},
         {391, 450, -1},
-        {569, 239, ZONE_EASIER},  {617, 259, ZONE_EASIER},   {569, 263, ZONE_HARDER},  {617, 283, ZONE_HARDER},
-        {618, 270, -1},           {568, 283, -1},
+        {569, 239, ZONE_EASIER},
+        {617, 259, ZONE_EASIER},
+        {569, 263, ZONE_HARDER},
+        {617, 283, ZONE_HARDER},
+        {618, 270, -1},
+        {568, 283, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(hit_test_hot_zones(MENU_HOT_ZONES, MENU_ZONE_COUNT - 1, c.x, c.y), c.zone) << c.x << "," << c.y;
@@ -66,13 +97,16 @@ protected:
         AIL_set_timer_period(timer, TICK_MICROSECONDS);
         AIL_start_timer(timer);
     }
-    uint8_t pixel(int32_t x, int32_t y) { return *pc::lin(back_buffer + static_cast<uint32_t>(y) * 640 + static_cast<uint32_t>(x)); }
+    uint8_t pixel(int32_t x, int32_t y) {
+        return *pc::lin(back_buffer + static_cast<uint32_t>(y) * 640 + static_cast<uint32_t>(x));
+    }
     // The colour of a slot's frame, on its left edge.
     uint8_t frame_of(int slot) { return pixel(MENU_HOT_ZONES[slot].x_min, MENU_HOT_ZONES[slot].y_min + 10); }
     uint8_t game_frame() { return pixel(424, 60); }
     void set_file_time(int slot, std::chrono::seconds offset) {
         auto path = root_ / slot_file(slot);
-        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1) + offset);
+        std::filesystem::last_write_time(
+            path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1) + offset);
     }
 };
 
@@ -117,11 +151,11 @@ TEST_F(MenuTest, SelectingAndDeselectingSlots) {
         uint8_t game_frame;
     };
     const Step steps[] = {
-        {2, 2, saved, 0},         // a save: its header
-        {2, -1, current, 0x7C},   // again: deselected, the game is the subject again
-        {4, 4, current, 0x7C},    // an empty slot
-        {2, 2, saved, 0},         // from one to another
-        {6, 6, current, 0x7C},    // a damaged file
+        {2, 2, saved, 0},        // a save: its header
+        {2, -1, current, 0x7C},  // again: deselected, the game is the subject again
+        {4, 4, current, 0x7C},   // an empty slot
+        {2, 2, saved, 0},        // from one to another
+        {6, 6, current, 0x7C},   // a damaged file
         {6, -1, current, 0x7C},
     };
     int32_t previous = -1;
@@ -147,7 +181,7 @@ TEST_F(MenuTest, TheDifficultyButtonsDoNothingOnceLocked) {
         int32_t zone;
         uint8_t after;
     };
-    const Case cases[] = {{0, ZONE_HARDER, 1},     {1, ZONE_EASIER, 0},     {1, ZONE_HARDER, 1},
+    const Case cases[] = {{0, ZONE_HARDER, 1},       {1, ZONE_EASIER, 0},       {1, ZONE_HARDER, 1},
                           {0x80, ZONE_HARDER, 0x80}, {0x81, ZONE_EASIER, 0x81}, {0x80, ZONE_EASIER, 0x80}};
     for (const Case& c : cases) {
         game_state().difficulty = c.before;

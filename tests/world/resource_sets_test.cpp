@@ -161,12 +161,9 @@ TEST_F(ResourceSetTest, AMissingFileOrAFolderEndsTheGameNamingIt) {
         bool folder;  // a folder of the file's name stands in its place
         const char* why;
     } cases[] = {
-        {"PACS/OBJP.WSP", false, "not found"},
-        {"PACS/OVERLAYS.WSP", false, "not found"},
-        {"MONS/V_NUT.LIF", false, "not found"},
-        {"PACS/OVERLAYS.WSP", true, "not a file"},
-        {"PACS/OBJP.WSP", true, "not a file"},
-        {"TEXAS/TEMPTEX.TEX", true, "not a file"},
+        {"PACS/OBJP.WSP", false, "not found"},  {"PACS/OVERLAYS.WSP", false, "not found"},
+        {"MONS/V_NUT.LIF", false, "not found"}, {"PACS/OVERLAYS.WSP", true, "not a file"},
+        {"PACS/OBJP.WSP", true, "not a file"},  {"TEXAS/TEMPTEX.TEX", true, "not a file"},
     };
     for (const Case& c : cases) {
         const char* missing = c.path;

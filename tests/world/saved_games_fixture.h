@@ -45,7 +45,8 @@ protected:
             testdata::game_font(testdata::GameFont::Small)};
         for (int f = 0; f < 3; ++f) {
             fonts[f] = pc::malloc(static_cast<uint32_t>((*files)[f].size()));
-            std::memcpy(pc::lin(fonts[f], static_cast<uint32_t>((*files)[f].size())), (*files)[f].data(), (*files)[f].size());
+            std::memcpy(pc::lin(fonts[f], static_cast<uint32_t>((*files)[f].size())), (*files)[f].data(),
+                        (*files)[f].size());
             font_sizes[f] = static_cast<uint32_t>((*files)[f].size());
         }
     }

@@ -102,7 +102,9 @@ TEST_F(SavedGamesTest, TheLayoutKeepsEachAreaInItsPlace) {
     g.nova_parts = 9;
     std::string file = save_into(3);
     EXPECT_EQ(file.substr(0, 4), std::string("\x0D\x01\x04\x09", 4));
-    EXPECT_EQ(first_difference(file.substr(4, THUMBNAIL_SIZE), std::string(reinterpret_cast<char*>(thumbnail), THUMBNAIL_SIZE)), -1);
+    EXPECT_EQ(first_difference(file.substr(4, THUMBNAIL_SIZE),
+                               std::string(reinterpret_cast<char*>(thumbnail), THUMBNAIL_SIZE)),
+              -1);
     GameState stored;
     std::memcpy(&stored, file.data() + 16004, sizeof stored);
     EXPECT_EQ(stored.saved_array_base, space_objects_address());
@@ -212,7 +214,8 @@ TEST_F(SavedGamesTest, DamagedFilesAreRefusedAndChangeNothing) {
         {"hero system outside the galaxy", with_state([](GameState& g) { g.hero_system = 3; })},
         {"unknown level kind", with_state([](GameState& g) { g.level_kind = 15; })},
         {"Stasis count 7", with_state([](GameState& g) { g.stasis_units = 7; })},
-        {"hero's ship outside the array", with_state([](GameState& g) { g.player_object = g.saved_array_base + 512 * 196; })},
+        {"hero's ship outside the array",
+         with_state([](GameState& g) { g.player_object = g.saved_array_base + 512 * 196; })},
         {"hero's ship inside a record", with_state([](GameState& g) { g.player_object += 4; })},
         {"actor store naming no level", with_state([](GameState& g) { g.monsdata_slot_ids[20] = 600; })},
         {"damaged level image", level_damaged},

@@ -220,7 +220,8 @@ private:
             SDL_RenderClear(renderer_);
         }
         if (picture) {
-            SDL_UpdateTexture(texture_, nullptr, last_.pixels.data(), last_.width * 4);  // one upload, no copy before it
+            SDL_UpdateTexture(texture_, nullptr, last_.pixels.data(),
+                              last_.width * 4);  // one upload, no copy before it
             SDL_Rect screen{fit.x, fit.y, fit.width, fit.height};
             SDL_RenderCopy(renderer_, enlarge(fit), nullptr, &screen);
         }

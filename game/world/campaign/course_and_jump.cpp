@@ -183,10 +183,8 @@ void hyperjump() {
     SpaceObject* hero = hero_ship();
     if (hero == nullptr) return;
     if (current_screen == SCREEN_BRIDGE) {
-        if (hero->map_y < 0)
-            selected_link = hero->map_x >= 0 ? 0 : 1;
-        else
-            selected_link = hero->map_x >= 0 ? 3 : 2;
+        if (hero->map_y < 0) selected_link = hero->map_x >= 0 ? 0 : 1;
+        else selected_link = hero->map_x >= 0 ? 3 : 2;
     }
     const int32_t old_system = g.hero_system;
     const int32_t destination = gate_link(old_system, selected_link);
@@ -229,7 +227,8 @@ void refresh_group_on_jump() {
     const DeviceSlot disguise = hero->slots[SLOT_DISGUISE];
     release_object_refs(g.player_object);
     int steps = 0;
-    for (SpaceObject* o = next_in_list(*hero); o != nullptr && steps < MAX_SPACE_OBJECTS; o = next_in_list(*o), ++steps) {
+    for (SpaceObject* o = next_in_list(*hero); o != nullptr && steps < MAX_SPACE_OBJECTS;
+         o = next_in_list(*o), ++steps) {
         if (!is_ship(*o) || o->type == OBJ_BLACK_SHIP) continue;
         if (o->hull == 0) o->seed = random8();
         o->hull = std::min(o->hull + kWreckRepair, o->max_hull);

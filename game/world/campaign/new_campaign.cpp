@@ -235,7 +235,8 @@ void new_campaign() {
     // They start two units from their first target; in a galaxy without the
     // start system, from the first route system it has.
     int32_t start = DARK_BEINGS_START_SYSTEM;
-    for (int i = 0; !is_star_system(start) && i < DARK_BEINGS_ROUTE_LENGTH && g.dark_beings_route[i] != DARK_BEINGS_ROUTE_END; ++i)
+    for (int i = 0;
+         !is_star_system(start) && i < DARK_BEINGS_ROUTE_LENGTH && g.dark_beings_route[i] != DARK_BEINGS_ROUTE_END; ++i)
         start = g.dark_beings_route[i];
     const StarSystem* s = is_star_system(start) ? &g.star_table[start] : nullptr;
     g.dark_beings_pos[0] = (s ? s->x : 0) + 2;

@@ -15,7 +15,8 @@ inline constexpr int32_t HOME_SYSTEM = 94;
 inline constexpr int CUT_LINK_COUNT = 5;
 // The links cut at the start, which the Stasis units reopen one by one, and
 // the end marker.
-inline constexpr uint8_t CUT_LINK_PAIRS[CUT_LINK_COUNT + 1][2] = {{73, 30}, {74, 50}, {87, 62}, {1, 0}, {14, 79}, {255, 255}};
+inline constexpr uint8_t CUT_LINK_PAIRS[CUT_LINK_COUNT + 1][2] = {{73, 30}, {74, 50}, {87, 62},
+                                                                  {1, 0},   {14, 79}, {255, 255}};
 // The system the star map names while 0..5 Stasis units are held.
 inline constexpr int32_t STASIS_BASE_SYSTEMS[6] = {70, 73, 74, 87, 1, 14};
 inline constexpr uint8_t RANDOM_CLASS_TABLE[8] = {0, 0, 0, 0, 0, 1, 1, 2};

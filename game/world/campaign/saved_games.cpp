@@ -94,7 +94,9 @@ uint32_t loaded_level_ship(const GameState& g) {
     return space_object(static_cast<uint32_t>(g.teleport_target)) ? static_cast<uint32_t>(g.teleport_target) : 0;
 }
 
-void refuse(const SavePath& path, const char* why) { pc::printf("Saved game %s cannot be loaded: %s.\n", path.text, why); }
+void refuse(const SavePath& path, const char* why) {
+    pc::printf("Saved game %s cannot be loaded: %s.\n", path.text, why);
+}
 
 // A failure over the slot: the headline in the large font, the reason below.
 void show_menu_failure(int slot, const char* headline, const char* why) {
@@ -123,8 +125,7 @@ SaveHeader save_header_of(const GameState& state) {
 const char* check_save_image(const SaveFile& image) {
     const GameState& g = image.state;
     SaveHeader expected = save_header_of(g);
-    if (std::memcmp(&image.header, &expected, sizeof expected) != 0)
-        return "its header disagrees with its game";
+    if (std::memcmp(&image.header, &expected, sizeof expected) != 0) return "its header disagrees with its game";
     if (g.star_count > MAX_STAR_SYSTEMS) return "too many star systems";
     if (g.level_kind < 0 || g.level_kind > LEVEL_KIND_BASE) return "an unknown kind of level";
     if (g.star_count > 0 && (g.hero_system < 0 || static_cast<uint32_t>(g.hero_system) >= g.star_count))
@@ -138,9 +139,11 @@ const char* check_save_image(const SaveFile& image) {
     if (level != LEVEL_OK) return level_check_text(level);
     LevelHeader header;
     std::memcpy(&header, image.level, sizeof header);
-    if (g.current_segment < -1 || (g.current_segment >= 0 && static_cast<uint32_t>(g.current_segment) >= header.segment_count))
+    if (g.current_segment < -1 ||
+        (g.current_segment >= 0 && static_cast<uint32_t>(g.current_segment) >= header.segment_count))
         return "the player stands in no segment of the level";
-    if (g.current_sector < -1 || (g.current_sector >= 0 && static_cast<uint32_t>(g.current_sector) >= header.sector_count))
+    if (g.current_sector < -1 ||
+        (g.current_sector >= 0 && static_cast<uint32_t>(g.current_sector) >= header.sector_count))
         return "the player stands in no sector of the level";
     for (int slot = 0; slot < MONSDATA_SLOT_COUNT; ++slot) {
         int32_t id = g.monsdata_slot_ids[slot];
@@ -172,10 +175,8 @@ const char* read_saved_game(int slot, SaveFile& image) {
     if (handle < 0) return "it cannot be opened";
     const char* why = nullptr;
     uint32_t got = 0;
-    if (size < sizeof(SaveFile))
-        why = "it is too short";
-    else if (size > sizeof(SaveFile))
-        why = "it is too long";
+    if (size < sizeof(SaveFile)) why = "it is too short";
+    else if (size > sizeof(SaveFile)) why = "it is too long";
     else if (!file_read(static_cast<uint16_t>(handle), &image, sizeof(SaveFile), &got) || got != sizeof(SaveFile))
         why = "it cannot be read";
     file_close(static_cast<uint16_t>(handle));

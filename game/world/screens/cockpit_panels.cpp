@@ -7,8 +7,9 @@
 #include "platform/startup.h"
 #include "platform/video.h"
 
-//                                          weapons     hull        devices     throttle    bridge      music       effects
-const SliderOffset SLIDER_OFFSETS[SLIDER_ROWS] = {{520, 82}, {520, 100}, {520, 118}, {508, 228}, {344, 443}, {475, 244}, {475, 268}};
+//                                          weapons     hull        devices     throttle    bridge      music effects
+const SliderOffset SLIDER_OFFSETS[SLIDER_ROWS] = {{520, 82},  {520, 100}, {520, 118}, {508, 228},
+                                                  {344, 443}, {475, 244}, {475, 268}};
 const int32_t SLIDER_LENGTHS[SLIDER_ROWS] = {60, 60, 60, 75, 92, 82, 82};
 const int32_t SLIDER_CLICK_ORIGINS[SLIDER_ROWS] = {520, 520, 520, 508, 344, 476, 476};
 const uint8_t SLIDER_RAMP_BASES[SLIDER_ROWS] = {0xDF, 0x2F, 0x4F, 0x4F, 0x4F, 0x4F, 0x3F};
@@ -31,5 +32,6 @@ void draw_slider_bar(int row, int32_t value) {
                              static_cast<uint32_t>(SLIDER_HEIGHTS[row]) * SCREEN_WIDTH);
     for (int32_t i = 0; i <= length; ++i)
         first[i] = i < filled ? slider_ramp_colour(SLIDER_RAMP_BASES[row], i, filled) : i == filled ? SLIDER_MARKER : 0;
-    for (int32_t r = 1; r < SLIDER_HEIGHTS[row]; ++r) std::memcpy(first + r * SCREEN_WIDTH, first, static_cast<size_t>(length) + 1);
+    for (int32_t r = 1; r < SLIDER_HEIGHTS[row]; ++r)
+        std::memcpy(first + r * SCREEN_WIDTH, first, static_cast<size_t>(length) + 1);
 }

@@ -14,6 +14,7 @@
 #include "platform/primitives.h"
 #include "platform/sound.h"
 #include "platform/startup.h"
+#include "pc/clib.h"
 #include "platform/text.h"
 #include "platform/video.h"
 #include "world/campaign/game_main.h"
@@ -138,10 +139,8 @@ void scan_slot(int slot) {
     (void)file_date_time(h, &s.time_stamp);
     static uint8_t bytes[SCAN_BYTES];
     uint32_t got = 0;
-    if (size != sizeof(SaveFile))
-        s.damage = "the file has the wrong size";
-    else if (!file_read(h, bytes, SCAN_BYTES, &got) || got != SCAN_BYTES)
-        s.damage = "the file cannot be read";
+    if (size != sizeof(SaveFile)) s.damage = "the file has the wrong size";
+    else if (!file_read(h, bytes, SCAN_BYTES, &got) || got != SCAN_BYTES) s.damage = "the file cannot be read";
     file_close(h);
     if (!s.damage) {
         GameState prefix{};
@@ -244,7 +243,8 @@ bool menu_keys() {
     uint8_t key;
     while (key_pop(&key)) {
         if (key == SC_ESC || key == SC_SPACE) return false;
-        if (key == SC_F2) save_screenshot();
+        // The menu has no status line: a screenshot that cannot be written is said on the console.
+        if (key == SC_F2 && !save_screenshot()) pc::printf("%s\n", SCREENSHOT_FAILED_TEXT);
     }
     return true;
 }
@@ -272,20 +272,20 @@ void close_menu() {
 }  // namespace
 
 const HotZone MENU_HOT_ZONES[MENU_ZONE_COUNT] = {
-    {24, 191, 20, 127},   {196, 363, 20, 127},  {24, 191, 132, 239}, {196, 363, 132, 239},  // slots 0-3
-    {24, 191, 244, 351},  {196, 363, 244, 351}, {24, 191, 356, 463}, {196, 363, 356, 463},  // slots 4-7
+    {24, 191, 20, 127},   {196, 363, 20, 127},  {24, 191, 132, 239},  {196, 363, 132, 239},  // slots 0-3
+    {24, 191, 244, 351},  {196, 363, 244, 351}, {24, 191, 356, 463},  {196, 363, 356, 463},  // slots 4-7
     {408, 495, 292, 355}, {516, 603, 292, 355}, {408, 495, 368, 431}, {516, 603, 368, 431},  // detail modes 0-3
-    {404, 500, 140, 160},  // load
-    {512, 612, 140, 160},  // save
-    {440, 565, 239, 259},  // music slider
-    {440, 565, 263, 283},  // effects slider
-    {392, 624, 440, 464},  // quit
-    {569, 617, 239, 259},  // easier
-    {569, 617, 263, 283},  // harder
+    {404, 500, 140, 160},                                                                    // load
+    {512, 612, 140, 160},                                                                    // save
+    {440, 565, 239, 259},                                                                    // music slider
+    {440, 565, 263, 283},                                                                    // effects slider
+    {392, 624, 440, 464},                                                                    // quit
+    {569, 617, 239, 259},                                                                    // easier
+    {569, 617, 263, 283},                                                                    // harder
 };
 const MenuHandler MENU_HANDLERS[MENU_ZONE_COUNT] = {
-    on_slot<0>,   on_slot<1>,   on_slot<2>,   on_slot<3>,   on_slot<4>,        on_slot<5>,         on_slot<6>,
-    on_slot<7>,   on_detail<0>, on_detail<1>, on_detail<2>, on_detail<3>,      on_load_click,      on_save_click,
+    on_slot<0>,      on_slot<1>,        on_slot<2>,    on_slot<3>,      on_slot<4>,      on_slot<5>,    on_slot<6>,
+    on_slot<7>,      on_detail<0>,      on_detail<1>,  on_detail<2>,    on_detail<3>,    on_load_click, on_save_click,
     on_music_slider, on_effects_slider, on_quit_click, on_easier_click, on_harder_click,
 };
 static_assert(std::size(MENU_HOT_ZONES) == std::size(MENU_HANDLERS));
@@ -373,11 +373,13 @@ void draw_slot_info() {
     const SaveHeader& h = menu.header;
     const GameState& g = game_state();
     // A byte past either table names nothing.
-    if (h.level_kind < OBJECT_TYPE_NAME_COUNT) print_centred(OBJECT_TYPE_NAMES[h.level_kind], INFO_TYPE, INFO_WIDTH, INFO_TYPE_INK);
+    if (h.level_kind < OBJECT_TYPE_NAME_COUNT)
+        print_centred(OBJECT_TYPE_NAMES[h.level_kind], INFO_TYPE, INFO_WIDTH, INFO_TYPE_INK);
     if (h.star_system < g.star_count) {
         char name[sizeof(StarSystem::name) + 1] = {};
         std::memcpy(name, g.star_table[h.star_system].name, sizeof(StarSystem::name));
-        for (int i = static_cast<int>(sizeof(StarSystem::name)) - 1; i >= 0 && (name[i] == ' ' || name[i] == 0); --i) name[i] = 0;
+        for (int i = static_cast<int>(sizeof(StarSystem::name)) - 1; i >= 0 && (name[i] == ' ' || name[i] == 0); --i)
+            name[i] = 0;
         print_centred(name, INFO_SYSTEM, INFO_WIDTH, INFO_SYSTEM_INK);
     }
     text_state.ink = INFO_COUNT_INK;
@@ -423,7 +425,9 @@ void set_detail_mode(int32_t mode) {
     draw_detail_buttons();
 }
 
-int32_t slider_level(int32_t x) { return std::min<int32_t>(255, (std::max(x, SLIDER_ORIGIN) - SLIDER_ORIGIN) * 256 / SLIDER_SPAN); }
+int32_t slider_level(int32_t x) {
+    return std::min<int32_t>(255, (std::max(x, SLIDER_ORIGIN) - SLIDER_ORIGIN) * 256 / SLIDER_SPAN);
+}
 
 void on_music_slider(int32_t x, int32_t) { slider_click(MUSIC_SLIDER, music_level, ZONE_MUSIC, x); }
 void on_effects_slider(int32_t x, int32_t) { slider_click(EFFECTS_SLIDER, effects_level, ZONE_EFFECTS, x); }

@@ -52,7 +52,7 @@ inline constexpr ButtonCounters BUTTON_LIMITS = {5, 5, 8, 8, 5};
 struct MenuState {
     PoolHandle thumbnail;  // 160 x 100 pixels while the menu is open, else 0
     SaveSlot slots[SAVE_SLOT_COUNT];
-    int32_t selected;  // -1 none
+    int32_t selected;   // -1 none
     SaveHeader header;  // what the information area shows
     uint32_t remembered_texture;
     ButtonCounters counters;

@@ -15,8 +15,8 @@ struct RequestReset {
 
 }  // namespace
 
-const SpaceScreenLoops SPACE_SCREEN_LOOPS = {nullptr, open_starmap_screen, open_bridge_screen,
-                                             flight_screen_loop, scanner_screen};
+const SpaceScreenLoops SPACE_SCREEN_LOOPS = {nullptr, open_starmap_screen, open_bridge_screen, flight_screen_loop,
+                                             scanner_screen};
 
 void run_space_screens(SpaceScreen first) { run_space_screens(first, SPACE_SCREEN_LOOPS); }
 

@@ -90,8 +90,7 @@ void load_entry(const ResourceEntry& entry) {
         load_texture_set(entry.file);
     else if (entry.slot == SLOT_OBJECT_SPRITES)
         resource_slots[entry.slot] = load_checked_file(OBJECT_SPRITE_FILES[object_sprite_choice], lif_bank_check);
-    else if (entry.check)
-        resource_slots[entry.slot] = load_checked_file(entry.file, entry.check);
+    else if (entry.check) resource_slots[entry.slot] = load_checked_file(entry.file, entry.check);
     else
         resource_slots[entry.slot] = load_resource_file(entry.file);
 }
@@ -158,8 +157,7 @@ void load_monster_sprites() {
         PoolHandle& slot = resource_slots[SLOT_CREATURE_SPRITES + file];
         if (slot)
             clear_marks(slot);
-        else
-            slot = load_checked_file(CREATURE_SPRITE_FILES[file], lif_sprite_check);
+        else slot = load_checked_file(CREATURE_SPRITE_FILES[file], lif_sprite_check);
     }
 }
 
