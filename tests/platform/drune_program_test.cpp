@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "game_dir.h"
-#include "pc/cp866.h"
 #include "testdata/font.h"
 #include "testdata/galaxy.h"
 
@@ -57,7 +56,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::string farewell() const { return pc::utf8_to_cp866("\nСпасибо за игру в Kelva Drune. \n"); }
+    // A file receives the farewell as UTF-8, as a user's log does.
+    std::string farewell() const { return "\nСпасибо за игру в Kelva Drune. \n"; }
 
     fs::path drune_, root_;
     std::string out;
