@@ -363,7 +363,8 @@ TEST_F(HandWeaponsTest, AHandsShotIsSeenFlyingAndHittingACreature) {
         }
     }
     EXPECT_TRUE(seen_flying);
-    EXPECT_LT(monster_record(0).health, health);
+    const int32_t after = monster_record(0).health;  // packed: read by value
+    EXPECT_LT(after, health);
     look("hit");
 }
 
