@@ -1,7 +1,8 @@
 // A long session: the hero dies again and again in a room whose floor burns,
 // each death bringing the lost picture and a new game, with screenshots
-// between, for a million ticks of the virtual clock. Every block a session
-// takes must come back to the pool: the entries that hold blocks stay few.
+// between, for 200,000 ticks of the virtual clock (some 400 deaths; the
+// table of 64 entries used to be full after a few dozen). Every block a session takes
+// must come back to the pool: the entries that hold blocks stay few.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,8 +53,8 @@ protected:
     }
 };
 
-TEST_F(SoakTest, AMillionTicksOfDeathsAndNewGamesKeepThePoolEntriesFew) {
-    constexpr uint64_t kTicks = 1000000;
+TEST_F(SoakTest, ALongSessionOfDeathsAndNewGamesKeepsThePoolEntriesFew) {
+    constexpr uint64_t kTicks = 200000;
     testdata::LevelSectorDesc fire;
     fire.damage = 100;
     write_game(fire);

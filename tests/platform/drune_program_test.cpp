@@ -63,10 +63,10 @@ protected:
     std::string out;
 };
 
-TEST_F(DruneProgram, AFullDirectoryStartsAndSaysFarewell) {
+TEST_F(DruneProgram, AStartUpThatReachesTheMissingStartPictureNamesItAndDeletesTheActorStore) {
     write("MONSDATA.TMP", "actors");
-    EXPECT_EQ(run(), 0);
-    EXPECT_EQ(out, farewell());
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(out, drune_test::start_picture_missing());
     EXPECT_FALSE(fs::exists(root_ / "MONSDATA.TMP"));
 }
 
@@ -97,8 +97,8 @@ TEST_F(DruneProgram, EachFailureBeforeTheGamePrintsItsLinesAndEndsWithStatusOne)
 TEST_F(DruneProgram, ADeckMapFromASubFolderAndNoGalaxy) {
     write("SPAM/VARG/TOWER.KLV", "deck");
     fs::remove(root_ / "PACS/STARS.DAT");
-    EXPECT_EQ(run({"VARG\\tower", "SHAALTEX"}), 0);
-    EXPECT_EQ(out, farewell());
+    EXPECT_EQ(run({"VARG\\tower", "SHAALTEX"}), 1);
+    EXPECT_EQ(out, drune_test::start_picture_missing());
 }
 
 TEST_F(DruneProgram, AGalaxyTooLargeIsRefusedWithOneLine) {

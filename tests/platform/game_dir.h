@@ -1,5 +1,5 @@
 // The smallest game directory the start-up accepts: the sine file, three tiny
-// fonts and a first map.
+// fonts and a first map, no start picture.
 #pragma once
 
 #include <filesystem>
@@ -18,6 +18,10 @@ inline std::string bytes_of(const std::vector<uint8_t>& v) { return std::string(
 inline std::vector<uint8_t> tiny_font() { return testdata::font_file(2, {testdata::Glyph{1, {0, 0}}}); }
 
 inline const char* const kFontFiles[3] = {"PACS/f_12X22.PRF", "PACS/f_7X12.PRF", "PACS/f_SMALL.PRF"};
+
+// The game that starts in it ends at its first picture, which is not there:
+// the picture is named, and the status is 1.
+inline std::string start_picture_missing() { return "\nPicture PACS\\GAMEIN.PAC cannot be used: not found.\n"; }
 
 template <class Write>
 void write_game_dir(Write write) {

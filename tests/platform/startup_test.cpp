@@ -86,8 +86,8 @@ TEST_F(StartupTest, ArgumentsNameTheMapAndTheTextureSet) {
         boot(pc::MemoryConfig{});
         write_game();
         write(c.map_file, "the chosen map");
-        EXPECT_EQ(run(c.args), 0) << c.map_file << out;
-        EXPECT_EQ(out, farewell());
+        EXPECT_EQ(run(c.args), 1) << c.map_file << out;
+        EXPECT_EQ(out, drune_test::start_picture_missing());
         EXPECT_STREQ(texture_path_buffer, c.textures);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(pc::lin(level_buffer, 14)), 14), "the chosen map");
     }
@@ -104,7 +104,8 @@ TEST_F(StartupTest, NamesLongerThanTheirPathBuffersAreRefused) {
 TEST_F(StartupTest, FixedLoadsFillTheirBuffers) {
     write_game();
     write("PACS/STARS.DAT", bytes_of(testdata::galaxy_file(testdata::demo_galaxy())));
-    ASSERT_EQ(run(), 0) << out;
+    ASSERT_EQ(run(), 1) << out;
+    EXPECT_EQ(out, drune_test::start_picture_missing());
     EXPECT_EQ(*pc::at<int32_t>(sine_table), 0);
     EXPECT_EQ(*pc::at<int32_t>(sine_table + 4096 * 4), 1 << 30);
     EXPECT_EQ(palette_picture, sine_table + 16388);
@@ -186,14 +187,14 @@ TEST_F(StartupTest, TooLittleHeapEndsWithTheLineOfTheBlockThatFailed) {
         {680, 1, "\nGet real!!!.  What RAM???\n"},
         {918, 1, "\nMemory allocation failure.\n"},
         {980, 1, "\nMemory allocation failure.\n"},  // 64 KiB left: nothing for the pool
-        {1000, 0, ""},
+        {1000, 1, drune_test::start_picture_missing()},  // the start-up went through
     };
     for (const Case& c : cases) {
         reboot_with_heap_kib(c.heap_kib);
         write_game();
         write("PACS/f_7X12.PRF", bytes_of(testdata::font_file(2, {testdata::Glyph{1000, std::vector<uint8_t>(2000)}})));
         EXPECT_EQ(run(), c.status) << c.heap_kib;
-        EXPECT_EQ(out, c.status ? c.lines : farewell()) << c.heap_kib;
+        EXPECT_EQ(out, c.lines) << c.heap_kib;
     }
 }
 
@@ -224,7 +225,7 @@ TEST_F(StartupTest, ResultCodesPrintTheirLinesAndDeleteTheActorStore) {
 TEST_F(StartupTest, TheRunDeletesTheActorStore) {
     write_game();
     write("MONSDATA.TMP", "actors");
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), 1);
     EXPECT_FALSE(exists("MONSDATA.TMP"));
 }
 
