@@ -84,6 +84,10 @@ void FuzzPc::with_level_buffer() {
     level_buffer = pc::malloc(LEVEL_BUFFER_SIZE);
     std::memset(resource_slots, 0, sizeof resource_slots);
     pool_init();
+    // Every level set-up reads the object sprites its kind chooses: without
+    // them each level would be refused before it is drawn.
+    static const auto* objects = new std::vector<testdata::DemoFile>(testdata::demo_object_sprite_files());
+    for (const auto& [path, bytes] : *objects) write(path, bytes.data(), bytes.size());
 }
 
 bool FuzzPc::start_level(const uint8_t* data, size_t size) {

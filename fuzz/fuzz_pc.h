@@ -33,7 +33,8 @@ public:
     // The back buffer with the shade table behind it, in DOS memory, and the
     // demo's sine table.
     void with_back_buffer();
-    // The level buffer and the memory pool.
+    // The level buffer and the memory pool, and the demo's object sprite
+    // files that a level's set-up loads.
     void with_level_buffer();
 
     // Level image bytes copied into the level buffer and set up as the game
