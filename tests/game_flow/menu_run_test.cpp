@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "game_fixture.h"
+#include "support/png_file.h"
 #include "save_layout.h"
 #include "testdata/galaxy.h"
-#include "testdata/game_sound.h"
 #include "world/campaign/saved_games.h"
 #include "world/screens/game_menu.h"
 
@@ -23,12 +23,19 @@ class MenuRun : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        for (const auto& f : testdata::demo_level_files()) write(host_path(f.first), bytes_of(f.second));
-        for (const auto& f : testdata::demo_texture_files()) write(host_path(f.first), bytes_of(f.second));
-        for (const auto& f : testdata::demo_sound_files()) write(host_path(f.first), bytes_of(f.second));
-        write("PACS/STARS.DAT", bytes_of(testdata::galaxy_file(testdata::demo_galaxy())));
+        for (const auto& f : demo_files()) write(host_path(f.first), bytes_of(f.second));
         std::filesystem::create_directories(root_ / "OLD_ONES");
         reboot();
+    }
+    // The demo's maps, textures and galaxy (it runs silent): made once per test program.
+    static const std::vector<testdata::DemoFile>& demo_files() {
+        static const auto* files = [] {
+            auto* all = new std::vector<testdata::DemoFile>(testdata::demo_level_files());
+            for (auto& f : testdata::demo_texture_files()) all->push_back(std::move(f));
+            all->emplace_back("PACS\\STARS.DAT", testdata::galaxy_file(testdata::demo_galaxy()));
+            return all;
+        }();
+        return *files;
     }
     // A left click at a screen position: the pointer first goes to the corner.
     static std::string click(uint64_t tick, int x, int y) {
@@ -66,6 +73,22 @@ TEST_F(MenuRun, ASaveThroughTheButtonsHasTheGoldenLayout) {
     std::ifstream in(kGolden);
     std::string golden((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(account, golden);
+}
+
+TEST_F(MenuRun, TheViewAfterALoadIsTheViewLeftWhenTheGameWasSaved) {
+    const std::string saved = picture("menu-view-saved.png"), walked = picture("menu-view-walked.png"),
+                      loaded = picture("menu-view-loaded.png");
+    std::string script = key(60, "Backspace") + click(80, 100, 70) + click(100, 560, 150) + click(120, 500, 150) +
+                         key(170, "Esc") + "200 capture " + saved + "\n" + "210 key down W\n240 key up W\n250 capture " + walked + "\n" +
+                         key(260, "Backspace") + click(290, 100, 70) + click(310, 450, 150) + click(330, 500, 150) +
+                         key(380, "Esc") + "410 capture " + loaded + "\n";
+    run_until(430, script);
+    int width = 0, height = 0;
+    auto first = read_png(saved, width, height);
+    auto second = read_png(loaded, width, height);
+    ASSERT_FALSE(first.empty());
+    EXPECT_FALSE(read_png(walked, width, height) == first) << "the walk changed the view";
+    EXPECT_TRUE(first == second) << "compare " << saved << " with " << loaded;
 }
 
 }  // namespace

@@ -139,14 +139,14 @@ void scan_slot(int slot) {
     (void)file_date_time(h, &s.time_stamp);
     static uint8_t bytes[SCAN_BYTES];
     uint32_t got = 0;
-    if (size != sizeof(SaveFile)) s.damage = "the file has the wrong size";
-    else if (!file_read(h, bytes, SCAN_BYTES, &got) || got != SCAN_BYTES) s.damage = "the file cannot be read";
+    if (size != sizeof(SaveFile)) s.damage = "wrong size";
+    else if (!file_read(h, bytes, SCAN_BYTES, &got) || got != SCAN_BYTES) s.damage = "unreadable";
     file_close(h);
     if (!s.damage) {
         GameState prefix{};
         std::memcpy(&prefix, bytes + offsetof(SaveFile, state), SCAN_BYTES - offsetof(SaveFile, state));
         SaveHeader expected = save_header_of(prefix);
-        if (std::memcmp(bytes, &expected, sizeof expected) != 0) s.damage = "its header disagrees with its game";
+        if (std::memcmp(bytes, &expected, sizeof expected) != 0) s.damage = "header disagrees";
     }
     if (s.damage) {
         mark_damaged_picture(slot);
