@@ -7,6 +7,9 @@
 #include <sstream>
 
 #include "game_fixture.h"
+#include "platform/primitives.h"
+#include "world/interior/actors/hand_weapons.h"
+#include "world/interior/render/view_mode.h"
 #include "support/png_file.h"
 #include "save_layout.h"
 #include "testdata/galaxy.h"
@@ -26,6 +29,17 @@ protected:
         for (const auto& f : demo_files()) write(host_path(f.first), bytes_of(f.second));
         std::filesystem::create_directories(root_ / "OLD_ONES");
         reboot();
+        // A seeded run: the generators and the hands as a fresh program has them,
+        // whatever ran before in this process.
+        random_state[0] = 0xFF;
+        random_state[1] = 0;
+        hand_animation[0] = hand_animation[1] = HandAnimation{0, 1};
+        // The creature records keep where they were last drawn: the view as at start-up.
+        view_mode = 0;
+        effective_view_mode = 0;
+        current_view = VIEW_RECORDS[0];
+        view_row_width = 640;
+        clip_rect = {0, 0, 639, 399};
     }
     // The demo's maps, textures and galaxy (it runs silent): made once per test program.
     static const std::vector<testdata::DemoFile>& demo_files() {
@@ -84,10 +98,16 @@ TEST_F(MenuRun, TheViewAfterALoadIsTheViewLeftWhenTheGameWasSaved) {
                          key(380, "Esc") + "410 capture " + loaded + "\n";
     run_until(430, script);
     int width = 0, height = 0;
-    auto first = read_png(saved, width, height);
-    auto second = read_png(loaded, width, height);
+    // The view's rows above the hands, which sway as the hero walks.
+    auto view_of = [&](const std::string& file) {
+        auto pixels = read_png(file, width, height);
+        pixels.resize(std::min<size_t>(pixels.size(), 640 * 300));
+        return pixels;
+    };
+    auto first = view_of(saved);
+    auto second = view_of(loaded);
     ASSERT_FALSE(first.empty());
-    EXPECT_FALSE(read_png(walked, width, height) == first) << "the walk changed the view";
+    EXPECT_FALSE(view_of(walked) == first) << "the walk changed the view";
     EXPECT_TRUE(first == second) << "compare " << saved << " with " << loaded;
 }
 
