@@ -93,9 +93,10 @@ TEST_F(MenuRun, TheViewAfterALoadIsTheViewLeftWhenTheGameWasSaved) {
     const std::string saved = picture("menu-view-saved.png"), walked = picture("menu-view-walked.png"),
                       loaded = picture("menu-view-loaded.png");
     std::string script = key(60, "Backspace") + click(80, 100, 70) + click(100, 560, 150) + click(120, 500, 150) +
-                         key(170, "Esc") + "200 capture " + saved + "\n" + "210 key down W\n240 key up W\n250 capture " + walked + "\n" +
-                         key(260, "Backspace") + click(290, 100, 70) + click(310, 450, 150) + click(330, 500, 150) +
-                         key(380, "Esc") + "410 capture " + loaded + "\n";
+                         key(170, "Esc") + "200 capture " + saved + "\n" +
+                         "210 key down W\n240 key up W\n250 capture " + walked + "\n" + key(260, "Backspace") +
+                         click(290, 100, 70) + click(310, 450, 150) + click(330, 500, 150) + key(380, "Esc") +
+                         "410 capture " + loaded + "\n";
     run_until(430, script);
     int width = 0, height = 0;
     // The view's rows above the hands, which sway as the hero walks.

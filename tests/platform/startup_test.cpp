@@ -186,7 +186,7 @@ TEST_F(StartupTest, TooLittleHeapEndsWithTheLineOfTheBlockThatFailed) {
         {600, 1, "\nGet real!!!.  What RAM???\n"},
         {680, 1, "\nGet real!!!.  What RAM???\n"},
         {918, 1, "\nMemory allocation failure.\n"},
-        {980, 1, "\nMemory allocation failure.\n"},  // 64 KiB left: nothing for the pool
+        {980, 1, "\nMemory allocation failure.\n"},      // 64 KiB left: nothing for the pool
         {1000, 1, drune_test::start_picture_missing()},  // the start-up went through
     };
     for (const Case& c : cases) {
