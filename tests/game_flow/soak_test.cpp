@@ -66,6 +66,10 @@ TEST_F(SoakTest, ALongSessionOfDeathsAndNewGamesKeepsThePoolEntriesFew) {
     std::string keys;
     for (uint64_t tick = 300; tick < kTicks; tick += 1009)
         keys += std::to_string(tick) + " key down F2\n" + std::to_string(tick + 1) + " key up F2\n";
+    // Every new game opens the menu: Space closes it (in the room it only
+    // uses what is in front of the player, which is nothing).
+    for (uint64_t tick = 150; tick < kTicks; tick += 97)
+        keys += std::to_string(tick) + " key down Space\n" + std::to_string(tick + 2) + " key up Space\n";
     EXPECT_EQ(run_until(kTicks, keys), 0) << out;
     EXPECT_EQ(out.find("cannot"), std::string::npos) << out;
     // The game still ran its frames at the end: no allocation failed.
