@@ -48,7 +48,7 @@ static_assert(offsetof(SaveFile, actors) == 381212);
 
 // "OLD_ONES\KLVSAVE<slot>.<extension>"; the new file is written as .NEW.
 struct SavePath {
-    char text[24];
+    char text[40];  // room for any slot number the format can print
 };
 SavePath save_slot_path(int slot, const char* extension = "SAV");
 
