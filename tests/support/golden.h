@@ -1,7 +1,8 @@
 // Pictures of the look tests kept as goldens: tests/goldens/<set>/<name>.txt
 // holds the digest of the picture and its size, <name>.png beside it shows it
 // to a person. A test compares what it drew with the digest. With
-// DRUNE_GOLDEN_UPDATE=1 (scripts/goldens) it writes both anew instead: a
+// DRUNE_GOLDEN_UPDATE=1 it writes both anew into the build tree's goldens
+// folder instead, and scripts/goldens copies them over the kept ones: a
 // changed picture is looked at before it is renewed, never edited by hand.
 #pragma once
 
@@ -44,14 +45,14 @@ inline void expect_golden(const std::string& set, const std::string& name, int w
                           const std::vector<uint32_t>& pixels,
                           const std::function<bool(const std::string&)>& write_png) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(DRUNE_GOLDEN_DIR) / set;
-    const fs::path text = folder / (name + ".txt");
+    const fs::path text = fs::path(DRUNE_GOLDEN_DIR) / set / (name + ".txt");
     char line[64];
     std::snprintf(line, sizeof line, "%016llx %dx%d",
                   static_cast<unsigned long long>(picture_digest(width, height, pixels)), width, height);
     if (updating_goldens()) {
+        const fs::path folder = fs::path(DRUNE_TEST_OUTPUT_DIR) / "goldens" / set;
         fs::create_directories(folder);
-        std::ofstream(text) << line << "\n";
+        std::ofstream(folder / (name + ".txt")) << line << "\n";
         EXPECT_TRUE(write_png((folder / (name + ".png")).string())) << name;
         return;
     }
