@@ -142,11 +142,11 @@ bool BattleDriver::step() {
     SpaceObject* hero = hero_ship();
     if (lost_ || hero == nullptr) return false;
     try {
-        // The cockpit's frame: the view turns the headings, then the
-        // passive devices, the enemies, the combat step, the enemies' fire
-        // and the energy.
+        // The cockpit's frame: the view turns the headings of what it draws,
+        // then the passive devices, the enemies, the combat step, the
+        // enemies' fire and the energy.
         for (SpaceObject* o = hero; o != nullptr; o = next_in_list(*o))
-            if (is_placed(*o)) update_heading(*o, static_cast<uint32_t>(steps_));
+            if (object_turns_in_view(*o, *hero)) update_heading(*o, static_cast<uint32_t>(steps_));
         apply_passive_devices();
         update_enemy_ships();
         update_space_objects();

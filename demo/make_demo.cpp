@@ -12,6 +12,7 @@
 #include "testdata/font.h"
 #include "testdata/galaxy.h"
 #include "testdata/ilbm_picture.h"
+#include "testdata/ship_screens.h"
 #include "testdata/sine_file.h"
 #include "testdata/game_sound.h"
 
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
         for (int n = 0; n < 4; ++n) testdata::write_file(root / testdata::kDemoPictureFiles[n], testdata::demo_picture(n));
         // Saves of the game's own making, in levels of three kinds, and a damaged one.
         write_demo_saves(root);
+        std::string fight = testdata::cockpit_fight_script();
+        testdata::write_file(root / "FIGHT.TXT", std::vector<uint8_t>(fight.begin(), fight.end()));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "drune_demo: %s\n", e.what());
         return 1;

@@ -7,6 +7,7 @@
 
 #include "font.h"
 #include "images.h"
+#include "ship_screens.h"
 #include "spell_icons.h"
 #include "sprites.h"
 #include "world/interior/level/resource_sets.h"
@@ -196,13 +197,6 @@ Bytes device_icon_bank() {
     return bif_bank(pictures);
 }
 
-// An offset bank of sprites with one frame each.
-Bytes sprite_bank(int count, int size, int first_hue) {
-    std::vector<Bytes> entries;
-    for (int n = 0; n < count; ++n) entries.push_back(lif_sprite(size, size, {badge(n, size, size, (first_hue + n) % 14, true)}));
-    return offset_bank(entries);
-}
-
 // A hand of the hero seen from below: a forearm rising to a palm, holding a
 // glowing orb in groups 1 (an ability) and 2 (burning), open in group 0.
 Picture hand_sprite(int group, int pose) {
@@ -294,21 +288,22 @@ std::vector<DemoFile> demo_resource_files() {
     add("PACS\\SPELSTUF.BIF", demo_spell_icon_bank());
     add("PACS\\OVERLAYS.WSP", hand_sprites());
     for (auto& file : demo_object_sprite_files()) files.push_back(std::move(file));
-    add("PACS\\IMPOSHIP.BIF", badge_bank(64, 32, 24, 4, false));
+    add("PACS\\IMPOSHIP.BIF", ship_panel_bank());
     add("PACS\\PODULES.BIF", device_icon_bank());
     add("PACS\\ALLSHIPS.BIF", badge_bank(16, 96, 64, 2, false));
     add("PACS\\ALLHALF.BIF", badge_bank(16, 48, 32, 2, false));
     add("PACS\\PLANETS.BIF", badge_bank(8, 96, 96, 9, true));
     add("PACS\\PLNTHALF.BIF", badge_bank(8, 48, 48, 9, true));
-    add("PACS\\TURNIES.WAC", sprite_bank(16, 48, 5));
-    add("PACS\\UPLIFS.WIF", sprite_bank(16, 32, 11));
+    add("PACS\\TURNIES.WAC", ship_sprite_bank());
+    add("PACS\\UPLIFS.WIF", space_effect_bank());
     add("PACS\\MAPSIDES.WAC", automap_frames());
-    const std::pair<const char*, int> screens[] = {{"SCANSCR", kGreen}, {"TELEPORT", kCyan}, {"COMBASCR", kRed},
+    const std::pair<const char*, int> screens[] = {{"SCANSCR", kGreen}, {"TELEPORT", kCyan},
                                                    {"GALED", kPurple},  {"GNAV", kBlue},     {"LNAV", kOrange},
                                                    {"PODSCRN", kYellow}};
     int seed = 0;
     for (const auto& [name, hue] : screens) add(std::string("PACS\\") + name + ".PAC", screen_picture(hue, ++seed));
     add("PACS\\OPTIONSC.PAC", menu_screen());
+    add("PACS\\COMBASCR.PAC", pair_pack(cockpit_screen_pixels(), 16384));
     for (int f = 0; f < CREATURE_SPRITE_FILE_COUNT; ++f) add(CREATURE_SPRITE_FILES[f], creature_sprite(f));
     return files;
 }

@@ -9,6 +9,7 @@
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
 #include "platform/startup.h"
+#include "platform/text.h"
 #include "world/interior/level/level_map.h"
 #include "world/interior/actors/monsters.h"
 #include "world/interior/level/resource_sets.h"
@@ -70,6 +71,25 @@ void anim_start_current() {
 }
 
 void anim_init(int) {}
+AnimClipSize anim_clip_size(int slot) { return slot == CLIP_SLOT_HERO_COMM ? AnimClipSize{96, 72} : AnimClipSize{0, 0}; }
+uint32_t anim_window_offset = 0;
+namespace {
+int32_t clip_frames_left = 0;
+}  // namespace
+void anim_next_frame() {
+    if (anim_current_slot < 0) return;
+    if (clip_frames_left == 0) clip_frames_left = ANIM_STANDIN_FRAMES;
+    if (--clip_frames_left == 0) anim_close_slot(anim_current_slot);
+}
+void anim_restart_player_clip() {
+    const SpaceObject* hero = space_object(game_state().player_object);
+    if (hero == nullptr) return;
+    uint32_t key = static_cast<uint32_t>(hero->type & 0xFF) | static_cast<uint32_t>(hero->weapon & 3) << 8;
+    AnimRequest& r = anim_requests[CLIP_SLOT_HERO_COMM];
+    r.queued_key = r.queued_owner = 0;
+    if (r.key != key) anim_cancel(CLIP_SLOT_HERO_COMM);
+    anim_request(CLIP_SLOT_HERO_COMM, key, game_state().player_object);
+}
 void anim_shutdown() {}
 
 void cd_volume_up() {}
@@ -96,9 +116,11 @@ int32_t chosen_time_factor = 1;
 
 SpaceScreen open_starmap_screen() { return SpaceScreen::Leave; }
 SpaceScreen open_bridge_screen() { return SpaceScreen::Leave; }
-SpaceScreen flight_screen_loop() { return SpaceScreen::Leave; }
-SpaceScreen scanner_screen() { return current_screen == SCREEN_BRIDGE ? SpaceScreen::Bridge : SpaceScreen::Cockpit; }
-SpaceScreen enter_space_combat() { return SpaceScreen::Cockpit; }
+SpaceScreen scanner_screen() {
+    uint8_t opened_from = current_screen;
+    current_screen = SCREEN_SCANNER;
+    return opened_from == SCREEN_BRIDGE ? SpaceScreen::Bridge : SpaceScreen::Cockpit;
+}
 void pod_screen() {}
 void choose_teleport_target() {}
 void automap_screen() {}
@@ -107,18 +129,15 @@ void play_intro_cinematic() {}
 void play_victory_cinematic() {}
 void fade_palette_out() {}
 
-int32_t device_flash_timers[18];
-uint8_t device_panel_slot = 0xFF;
 uint8_t auto_replace_option = 0;
-const char* const DEVICE_NAMES[18] = {
-    "CLOAK",  "SHIELD", "DECLOAKER",  "BOOSTER", "DRAIN",    "DEFLECTOR", "ANTI-MISSILE", "DISGUISE", "DISABLER",
-    "DAMAGER", "HULL",  "SCANNER",    "HACK DEFENCE", "REACTOR", "WEAPON 1", "WEAPON 2", "WEAPON 3", "WEAPON 4"};
+void prepare_screen() {
+    current_screen = SCREEN_STAR_MAP;
+    c_set_text_box(0, 0, 639, 479);
+}
+void scanner_enter_from_cockpit(int32_t, int32_t) { request_space_screen(SpaceScreen::Scanner); }
+void update_intruders() {}
 const char* destroyed_device_text() { return "DESTROYED"; }
 const char* replaced_device_text() { return "REPLACED"; }
-void close_device_panels() { device_panel_slot = 0xFF; }
-void draw_control_sliders() {}
-void draw_weapon_panel() {}
-void draw_target_name() {}
 bool boarding_loot_exists() {
     const GameState& g = game_state();
     for (int32_t kind : g.hold_kinds)
@@ -133,10 +152,6 @@ bool boarding_loot_exists() {
 }
 void start_boarding(uint32_t) {}
 void play_defeat_cinematic() { game_lost(); }
-uint8_t device_panel_state = 0;
-void mark_device_panel() {}
-void refresh_cockpit_device_panel() {}
-void draw_charge_bar() {}
 const char* reactivated_text() { return "SHIP REACTIVATED"; }
 const char* device_ready_text() { return "READY"; }
 const char* device_off_text() { return "OFF"; }
@@ -147,5 +162,10 @@ const char* disabled_device_text() { return "DISABLED"; }
 void draw_system_info() {}
 void draw_starmap_status_line() {}
 void draw_dark_beings_remaining() {}
+
+// The bridge a hyperjump enters.
 int32_t bridge_entries = 0;
-void enter_bridge_screen() { ++bridge_entries; }
+void enter_bridge_screen() {
+    ++bridge_entries;
+    request_space_screen(SpaceScreen::Bridge);
+}

@@ -44,6 +44,19 @@ void anim_close_slot(int slot);
 void anim_start_current();
 // The animation player of the ship screens with its clip slots.
 void anim_init(int slots);
+// The clip of the hero's ship (slot 5) and the window of the current clip
+// (offset y x 640 + x, bit 31: no frame). The stand-in gives every clip a
+// size and a few frames, after which its slot closes.
+inline constexpr int CLIP_SLOT_HERO_COMM = 5;
+struct AnimClipSize {
+    int32_t width;
+    int32_t height;
+};
+AnimClipSize anim_clip_size(int slot);
+extern uint32_t anim_window_offset;
+inline constexpr int32_t ANIM_STANDIN_FRAMES = 12;
+void anim_next_frame();
+void anim_restart_player_clip();
 void anim_shutdown();
 void cd_stop_audio();
 
@@ -75,14 +88,11 @@ void compute_automap_bounds();
 extern int32_t chosen_time_factor;
 
 // The screens the terminals open, and what they ask of the hero's group.
-// The space screens' loops, each returning the screen that follows it, and
-// the way into combat space, which names the cockpit.
+// The space screens' loops, each returning the screen that follows it.
 SpaceScreen open_starmap_screen();
 SpaceScreen open_bridge_screen();
-SpaceScreen flight_screen_loop();
 // Leaves at once, back to the screen it was opened from.
 SpaceScreen scanner_screen();
-SpaceScreen enter_space_combat();
 void pod_screen();
 void choose_teleport_target();
 void automap_screen();
@@ -92,28 +102,18 @@ void play_intro_cinematic();
 void play_victory_cinematic();
 void fade_palette_out();
 
-// Space screens: the cockpit's and the bridge's
-// panels, the pod screen's option, boarding and the defeat
-extern int32_t device_flash_timers[18];
-extern uint8_t device_panel_slot;
+// Space screens: the common preparation of the space screens, the way into
+// the scanner, the pod screen's option, intruders, boarding and the defeat
 extern uint8_t auto_replace_option;
-extern const char* const DEVICE_NAMES[18];
+void prepare_screen();
+void scanner_enter_from_cockpit(int32_t x, int32_t y);
+void update_intruders();
 const char* destroyed_device_text();
 const char* replaced_device_text();
-void close_device_panels();
-void draw_control_sliders();
-void draw_weapon_panel();
-void draw_target_name();
 bool boarding_loot_exists();
 void start_boarding(uint32_t attacker);
 [[noreturn]] void play_defeat_cinematic();
-// The cockpit's device panel (0 closed, 1 ready page, 2 not-ready page) and
-// charge bar, the Dark Beings' advance, and the texts of the energy model and
-// the enemies.
-extern uint8_t device_panel_state;
-void mark_device_panel();
-void refresh_cockpit_device_panel();
-void draw_charge_bar();
+// The texts of the energy model and the enemies.
 const char* reactivated_text();
 const char* device_ready_text();
 const char* device_off_text();

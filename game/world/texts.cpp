@@ -19,3 +19,19 @@ const char* const LOADING_NOTICE = "LOADING...";
 const char* const SAVE_FAILED_TEXT = "SAVE FAILED";
 const char* const LOAD_REFUSED_TEXT = "CANNOT LOAD";
 const char* const DAMAGED_SLOT_TEXT = "DAMAGED SAVE";
+
+const char* const DEVICE_NAMES[18] = {"CLOAK",    "SHIELD",    "DECLOAKER", "BOOSTER",      "DRAIN",
+                                      "DEFLECTOR", "ANTI-MISSILE", "DISGUISE", "DISABLER",  "DAMAGER",
+                                      "HULL",     "SCANNER",   "HACK DEFENCE", "REACTOR",   "LASER",
+                                      "PLASMA GUN", "MISSILES", "ION BEAM"};
+
+const char* const WEAPON_NAMES[4] = {"LASER", "PLASMA GUN", "MISSILES", "ION BEAM"};
+
+const char* const WEAPON_LABEL = "LEVEL 0 ";
+
+const char* const WEAR_LABEL = "WEAR";
+const char* const CHARGE_LABEL = "CHARGE";
+const char* const NOT_INSTALLED_TEXT = "NOT INSTALLED";
+const char* const TARGET_DISABLED_TEXT = "DISABLED";
+const char* const DISTANCE_UNIT_TEXT = " KM";
+const char* const SPEED_UNIT_TEXT = " KM/S";

@@ -27,3 +27,19 @@ extern const char* const LOADING_NOTICE;
 extern const char* const SAVE_FAILED_TEXT;
 extern const char* const LOAD_REFUSED_TEXT;
 extern const char* const DAMAGED_SLOT_TEXT;
+
+// The devices by slot.
+extern const char* const DEVICE_NAMES[18];
+// The four weapons by number.
+extern const char* const WEAPON_NAMES[4];
+// A level label: its seventh character is replaced by the level digit.
+extern const char* const WEAPON_LABEL;
+inline constexpr int LEVEL_DIGIT_POSITION = 6;
+
+// The cockpit's device panel and target data.
+extern const char* const WEAR_LABEL;
+extern const char* const CHARGE_LABEL;
+extern const char* const NOT_INSTALLED_TEXT;
+extern const char* const TARGET_DISABLED_TEXT;
+extern const char* const DISTANCE_UNIT_TEXT;
+extern const char* const SPEED_UNIT_TEXT;

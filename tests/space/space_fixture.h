@@ -12,6 +12,7 @@
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
 #include "world/interior/level/resource_sets.h"
+#include "world/screens/cockpit_panels.h"
 #include "world/space/combat_simulation.h"
 #include "world/space/space_object.h"
 

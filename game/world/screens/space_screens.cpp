@@ -1,6 +1,7 @@
 #include "world/screens/space_screens.h"
 
 #include "world/game_standins.h"
+#include "world/screens/cockpit_screen.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ struct RequestReset {
 };
 
 }  // namespace
+
+uint8_t frame_counter = 0;
 
 const SpaceScreenLoops SPACE_SCREEN_LOOPS = {nullptr, open_starmap_screen, open_bridge_screen, flight_screen_loop,
                                              scanner_screen};

@@ -29,6 +29,10 @@ void run_space_screens(SpaceScreen first);
 // The same over another table (the tests' screens).
 void run_space_screens(SpaceScreen first, const SpaceScreenLoops& loops);
 
+// Counts the frames of the space screens (one byte): it paces the turns in
+// the view, the blinking and the auto-fire.
+extern uint8_t frame_counter;
+
 // A handler deep inside a screen's frame (a hot zone, a key) asks for the
 // hand-over here; the frame goes on to its end and the loop then returns
 // take_space_screen_request(). A later request replaces an earlier one.

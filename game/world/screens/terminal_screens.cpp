@@ -15,6 +15,7 @@
 #include "world/interior/actors/player_controls.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/interior/render/view_mode.h"
+#include "world/space/bridge_actions.h"
 #include "world/space/space_object.h"
 
 int32_t saved_row_width = SCREEN_WIDTH;

@@ -13,6 +13,9 @@
 #include "world/space/pursuit_courses.h"
 #include "world/space/space_view.h"
 #include "world/space/targets.h"
+#include "world/screens/cockpit_panels.h"
+#include "world/screens/ship_panels.h"
+#include "world/texts.h"
 
 int32_t approach_state = -1;
 int32_t approach_lamp = 0;
@@ -240,7 +243,7 @@ void destroy_device(SpaceObject& ship, int slot) {
         }
         set_status_message(DEVICE_NAMES[slot], destroyed_device_text(), 100);
         play_sound(SOUND_DEVICE_LOST);
-        if (slot == device_panel_slot) close_device_panels();
+        if (slot == device_panel_slot) close_device_panel();
     }
     DeviceSlot& s = ship.slots[slot];
     if (is_standard_fitting_slot(slot)) {

@@ -11,6 +11,9 @@
 #include "world/space/combat_simulation.h"
 #include "world/space/pursuit_courses.h"
 #include "world/space/targets.h"
+#include "world/screens/cockpit_panels.h"
+#include "world/screens/ship_panels.h"
+#include "world/texts.h"
 
 namespace {
 

@@ -12,6 +12,9 @@
 #include "world/interior/level/resource_sets.h"
 #include "world/space/combat_simulation.h"
 #include "world/space/targets.h"
+#include "world/screens/cockpit_panels.h"
+#include "world/screens/ship_panels.h"
+#include "world/texts.h"
 
 uint8_t simulation_step = 0;
 
@@ -238,7 +241,7 @@ void energy_step(SpaceObject& s) {
         int32_t n = w + s.weapon_remainder;
         s.weapon_energy = static_cast<int8_t>(std::min<int32_t>(s.weapon_energy + n / POINTS_PER_WEAPON_UNIT, WEAPON_ENERGY_FULL));
         s.weapon_remainder = n % POINTS_PER_WEAPON_UNIT;
-        if (is_hero(s)) draw_charge_bar();
+        if (is_hero(s)) draw_weapon_charge();
     }
     if (h > 0 && !timer_runs(s, SLOT_DRAIN)) {
         int32_t n = h + s.hull_remainder;

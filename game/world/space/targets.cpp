@@ -4,6 +4,9 @@
 #include "world/game_standins.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/space/space_object.h"
+#include "world/screens/cockpit_panels.h"
+#include "world/screens/ship_panels.h"
+#include "world/texts.h"
 
 namespace {
 

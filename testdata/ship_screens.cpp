@@ -1,0 +1,420 @@
+#include "ship_screens.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "images.h"
+
+namespace testdata {
+namespace {
+
+// Palette hues by their high nibble (the demo palette's ramps).
+constexpr int kWhite = 0x10, kPale = 0x20, kRed = 0x30, kGreen = 0x40, kBlue = 0x50, kOrange = 0x60,
+              kPurple = 0x70, kCyan = 0x80, kPink = 0x90, kBrown = 0xA0, kLime = 0xB0, kSlate = 0xC0,
+              kYellow = 0xD0, kDarkRed = 0xE0, kTeal = 0xF0;
+constexpr double kPi = 3.14159265358979323846;
+
+struct Canvas {
+    int width, height;
+    std::vector<int> pixels;
+    Canvas(int w, int h, int fill) : width(w), height(h), pixels(static_cast<size_t>(w * h), fill) {}
+    void set(int x, int y, int c) {
+        if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<size_t>(y * width + x)] = c;
+    }
+    int get(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+    void fill(int x, int y, int w, int h, int c) {
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) set(i, j, c);
+    }
+    void frame(int x, int y, int w, int h, int c) {
+        fill(x, y, w, 1, c);
+        fill(x, y + h - 1, w, 1, c);
+        fill(x, y, 1, h, c);
+        fill(x + w - 1, y, 1, h, c);
+    }
+    // A raised button: bright rim above and left, dark below and right.
+    void button(int x, int y, int w, int h, int hue) {
+        fill(x, y, w, h, hue + 5);
+        fill(x, y, w, 2, hue + 11);
+        fill(x, y, 2, h, hue + 11);
+        fill(x, y + h - 2, w, 2, hue + 2);
+        fill(x + w - 2, y, 2, h, hue + 2);
+    }
+    void disc(double cx, double cy, double r, const std::function<int(double d)>& colour) {
+        for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
+            for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
+                double d = std::hypot(x - cx, y - cy) / r;
+                if (d <= 1.0) set(x, y, colour(d));
+            }
+    }
+    void line(double x0, double y0, double x1, double y1, int c) {
+        int n = static_cast<int>(std::max(std::abs(x1 - x0), std::abs(y1 - y0))) + 1;
+        for (int i = 0; i <= n; ++i)
+            set(static_cast<int>(std::lround(x0 + (x1 - x0) * i / n)), static_cast<int>(std::lround(y0 + (y1 - y0) * i / n)),
+                c);
+    }
+    // A filled triangle.
+    void triangle(double ax, double ay, double bx, double by, double cx, double cy, int c) {
+        auto edge = [](double px, double py, double qx, double qy, double x, double y) {
+            return (qx - px) * (y - py) - (qy - py) * (x - px);
+        };
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                double e0 = edge(ax, ay, bx, by, x, y), e1 = edge(bx, by, cx, cy, x, y), e2 = edge(cx, cy, ax, ay, x, y);
+                if ((e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0)) set(x, y, c);
+            }
+    }
+    Picture picture() const { return {width, height, pixels}; }
+};
+
+// A small mark that tells images of a kind apart: bars counting n.
+void count_marks(Canvas& c, int n, int x, int y, int colour) {
+    for (int k = 0; k < n % 6; ++k) c.fill(x + 3 * k, y, 2, 2, colour);
+}
+
+// The device's own symbol, in a hue by slot.
+int slot_hue(int slot) {
+    static const int hues[18] = {kPurple, kCyan,  kTeal,  kOrange, kLime,  kBlue, kPink,  kBrown, kRed,
+                                 kDarkRed, kWhite, kGreen, kSlate, kYellow, kRed,  kCyan, kOrange, kPurple};
+    return hues[slot];
+}
+
+void device_symbol(Canvas& c, int slot, double cx, double cy, double r, int brightness) {
+    int hue = slot_hue(slot);
+    int col = hue + brightness;
+    switch (slot % 6) {
+        case 0: c.disc(cx, cy, r, [&](double d) { return d > 0.6 ? col : -1; }); break;
+        case 1: c.triangle(cx, cy - r, cx + r, cy + r, cx - r, cy + r, col); break;
+        case 2: c.fill(static_cast<int>(cx - r), static_cast<int>(cy - r / 3), static_cast<int>(2 * r), static_cast<int>(2 * r / 3), col); c.fill(static_cast<int>(cx - r / 3), static_cast<int>(cy - r), static_cast<int>(2 * r / 3), static_cast<int>(2 * r), col); break;
+        case 3: c.disc(cx, cy, r, [&](double) { return col; }); break;
+        case 4: c.triangle(cx - r, cy - r, cx + r, cy, cx - r, cy + r, col); break;
+        default: c.fill(static_cast<int>(cx - r), static_cast<int>(cy - r), static_cast<int>(2 * r), static_cast<int>(2 * r), col); break;
+    }
+    count_marks(c, slot / 6 + 1, static_cast<int>(cx - r), static_cast<int>(cy + r + 1), hue + 15);
+}
+
+Picture plain_icon(int slot) {
+    Canvas c(40, 40, -1);
+    c.fill(0, 0, 40, 40, 2);
+    c.frame(0, 0, 40, 40, slot_hue(slot) + 6);
+    device_symbol(c, slot, 19.5, 18, 10, 9);
+    return c.picture();
+}
+
+Picture active_icon(int slot) {
+    Canvas c(24, 24, -1);
+    c.fill(0, 0, 24, 24, 1);
+    device_symbol(c, slot, 11.5, 10.5, 8, 15);
+    return c.picture();
+}
+
+Picture small_icon(int colour, bool cross) {
+    Canvas c(24, 24, -1);
+    c.fill(0, 0, 24, 24, 1);
+    for (int i = 2; i < 22; ++i) {
+        c.fill(i, i, 2, 2, colour);
+        if (cross) c.fill(23 - i, i, 2, 2, colour);
+    }
+    return c.picture();
+}
+
+Picture button_image(int hue, bool close) {
+    Canvas c(26, 26, -1);
+    c.button(0, 0, 26, 26, hue);
+    if (close) {
+        for (int i = 7; i < 19; ++i) {
+            c.set(i, i, 15);
+            c.set(25 - i, i, 15);
+        }
+    } else {
+        c.triangle(9, 6, 19, 13, 9, 20, 15);
+    }
+    return c.picture();
+}
+
+Picture lamp(int hue) {
+    Canvas c(52, 22, -1);
+    c.button(0, 0, 52, 22, kSlate);
+    c.disc(25.5, 10.5, 8, [&](double d) { return hue + std::clamp(15 - static_cast<int>(9 * d), 5, 15); });
+    return c.picture();
+}
+
+Picture type_picture(int type, int w, int h) {
+    Canvas c(w, h, -1);
+    int hue = type >= 12 ? (type == 12 ? kDarkRed : kWhite) : (type < 4 ? kBlue : type < 8 ? kRed : kOrange);
+    double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0, r = std::min(w, h) / 2.0 - 1;
+    if ((type & 3) == 3 && type < 12)
+        c.disc(cx, cy, r, [&](double d) { return d > 0.5 ? hue + 10 : hue + 5; });
+    else
+        c.triangle(cx + r * 1.4, cy, cx - r * 1.2, cy - r, cx - r * 1.2, cy + r, hue + 10);
+    count_marks(c, (type & 3) + 1, 1, h - 2, 15);
+    return c.picture();
+}
+
+Picture light(int brightness) {
+    Canvas c(6, 6, -1);
+    c.disc(2.5, 2.5, 3, [&](double) { return kYellow + brightness; });
+    return c.picture();
+}
+
+Picture frame_image(int hue) {
+    Canvas c(40, 40, -1);
+    c.fill(0, 0, 40, 40, 1);
+    c.frame(0, 0, 40, 40, hue);
+    c.frame(1, 1, 38, 38, hue - 3);
+    return c.picture();
+}
+
+Picture charging_overlay() {
+    Canvas c(40, 40, -1);
+    for (int y = 2; y < 38; y += 4)
+        for (int x = 2 + (y / 4) % 2 * 2; x < 38; x += 4) c.set(x, y, kCyan + 12);
+    return c.picture();
+}
+
+Picture disabled_animation(int k) {
+    Canvas c(32, 32, -1);
+    double a = k * kPi / 4;
+    c.disc(15.5 + 12 * std::sin(a), 15.5 - 12 * std::cos(a), 2.5, [](double) { return kRed + 15; });
+    return c.picture();
+}
+
+Picture device_picture(int slot) {
+    Canvas c(88, 44, -1);
+    c.fill(0, 0, 88, 44, 1);
+    c.frame(0, 0, 88, 44, slot_hue(slot) + 8);
+    device_symbol(c, slot, 43.5, 20, 15, 12);
+    return c.picture();
+}
+
+Picture range_frame() {
+    Canvas c(143, 71, 0);
+    c.frame(0, 0, 143, 71, kSlate + 8);
+    for (int x = 12; x < 143; x += 24) c.fill(x, 64, 1, 6, kSlate + 5);
+    return c.picture();
+}
+
+Picture plain(int w, int h, int colour) {
+    Canvas c(w, h, -1);
+    c.fill(0, 0, w, h, colour);
+    return c.picture();
+}
+
+}  // namespace
+
+std::vector<uint8_t> cockpit_screen_pixels() {
+    Canvas c(640, 480, 3);
+    // Brushed panels with a rim.
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if ((x * 3 + y * 7) % 29 == 0) c.set(x, y, 4);
+    c.fill(0, 0, 640, 2, 9);
+    // The space view and its status line, sunk into the panel.
+    c.fill(14, 10, 436, 336, 8);
+    c.fill(16, 12, 432, 332, 0);
+    // The hero's running devices under the view and the target's above it.
+    c.fill(14, 350, 424, 43, 1);
+    // Right column: hull readout, the share sliders with their percentages,
+    // the throttle lever.
+    c.fill(562, 25, 52, 23, 1);
+    c.fill(476, 27, 80, 18, kTeal + 4);
+    for (int i = 0; i < 3; ++i) {
+        static const int hues[3] = {kYellow, kPale, kGreen};
+        c.fill(486, 79 + 18 * i, 30, 13, hues[i] + 6);
+        c.fill(518, 80 + 18 * i, 64, 10, 1);
+        c.fill(583, 81 + 18 * i, 30, 9, 1);
+    }
+    c.fill(462, 77, 20, 54, 1);
+    c.fill(464, 79, 16, 50, 0);
+    // Weapon selector and its label.
+    c.fill(470, 140, 148, 46, 1);
+    // Auto-fire on and off, the charge bar in hue 4 and the fire button.
+    c.button(474, 191, 42, 26, kGreen);
+    c.fill(488, 210, 15, 5, kRed + 2);
+    c.button(572, 191, 44, 26, kRed);
+    c.fill(581, 210, 23, 5, kRed + 2);
+    c.fill(479, 198, 39, 9, kGreen + 3);
+    c.fill(569, 198, 39, 9, kGreen + 3);
+    c.fill(516, 187, 56, 30, 1);
+    // Throttle slider and speed.
+    c.fill(456, 224, 48, 16, kGreen + 6);
+    c.fill(506, 226, 80, 11, 1);
+    c.fill(588, 226, 32, 11, 1);
+    // Approach and evasive buttons: hue D0 in the frame, hue 2 in the field.
+    for (int y : {249, 272}) {
+        c.fill(473, y, 141, 15, kYellow + 3);
+        c.fill(502, y == 249 ? 252 : 272, 83, y == 249 ? 10 : 15, kPale + 3);
+    }
+    // The target's name, the range diagram, its stats.
+    c.fill(470, 296, 149, 16, 1);
+    c.fill(472, 318, 143, 71, 0);
+    c.fill(526, 397, 90, 65, 1);
+    // Bridge and scanner buttons, the device panel.
+    c.button(24, 404, 56, 60, kBlue);
+    c.triangle(38, 446, 52, 414, 66, 446, kBlue + 14);
+    c.button(88, 404, 56, 60, kGreen);
+    c.disc(115.5, 433.5, 14, [](double d) { return d > 0.7 ? kGreen + 14 : -1; });
+    c.fill(158, 406, 276, 56, 8);
+    c.fill(160, 408, 272, 52, 0);
+    std::vector<uint8_t> out;
+    for (int p : c.pixels) out.push_back(static_cast<uint8_t>(std::max(p, 0)));
+    return out;
+}
+
+std::vector<uint8_t> ship_panel_bank() {
+    std::vector<Picture> images;
+    for (int n = 0; n < SHIP_PANEL_IMAGES; ++n) {
+        if (n < 18) {
+            images.push_back(plain_icon(n));
+        } else if (n == 18 || n == 19) {
+            images.push_back(small_icon(n == 18 ? kRed + 13 : kOrange + 13, n == 18));
+        } else if (n < 38) {
+            images.push_back(active_icon(n - 20));
+        } else if (n == 38 || n == 39) {
+            images.push_back(button_image(n == 38 ? kRed : kGreen, n == 38));
+        } else if (n == 40 || n == 41) {
+            images.push_back(plain(10, 10, n == 40 ? kOrange + 12 : kCyan + 12));
+        } else if (n == 43) {
+            Canvas c(216, 16, -1);
+            c.frame(0, 0, 216, 16, kSlate + 6);
+            images.push_back(c.picture());
+        } else if (n == 44) {
+            images.push_back(charging_overlay());
+        } else if (n >= 45 && n <= 47) {
+            static const int hues[3] = {kGreen, kYellow, kRed};
+            images.push_back(lamp(hues[n - 45]));
+        } else if (n >= 48 && n < 64) {
+            images.push_back(type_picture(n - 48, 48, 28));
+        } else if (n == 64 || n == 65) {
+            Canvas c(48, 8, -1);
+            c.fill(0, n == 64 ? 6 : 0, 48, 2, kSlate + 9);
+            c.fill(0, 0, 2, 8, kSlate + 9);
+            images.push_back(c.picture());
+        } else if (n == 66 || n == 67) {
+            images.push_back(frame_image(n == 66 ? kSlate + 8 : kYellow + 12));
+        } else if (n >= 68 && n < 84) {
+            images.push_back(light(15 - (n - 68)));
+        } else if (n >= 85 && n < 93) {
+            images.push_back(disabled_animation(n - 85));
+        } else if (n >= 93 && n < 111) {
+            images.push_back(device_picture(n - 93));
+        } else if (n >= 132 && n < 148) {
+            images.push_back(type_picture(n - 132, 24, 12));
+        } else if (n == 148) {
+            images.push_back(range_frame());
+        } else {
+            images.push_back(plain(24, 24, kSlate + 4));
+        }
+    }
+    return bif_bank(images);
+}
+
+std::vector<uint8_t> ship_sprite_bank() {
+    std::vector<Bytes> entries;
+    for (int type = 0; type < 16; ++type) {
+        int size = type == 12 ? 48 : type == 15 ? 12 : type == 14 ? 8 : (type & 3) == 3 ? 40 : 24 + 4 * (type & 3);
+        int hue = type == 12 ? kDarkRed : type == 13 ? kWhite : type >= 14 ? kPale
+                  : type < 4 ? kBlue : type < 8 ? kRed : kOrange;
+        std::vector<Picture> frames;
+        for (int f = 0; f < 64; ++f) {
+            Canvas c(size, size, -1);
+            double cx = (size - 1) / 2.0, cy = (size - 1) / 2.0, r = size / 2.0 - 1;
+            // Heading 0 looks along +z, away from the viewer (up on the
+            // screen); headings grow toward +x (to the right).
+            double a = f * 2 * kPi / 64;
+            double nx = std::sin(a), ny = -std::cos(a);
+            if ((type & 3) == 3 && type < 12) {
+                c.disc(cx, cy, r, [&](double d) { return d > 0.55 ? hue + 9 : hue + 4; });
+                c.line(cx, cy, cx + nx * r, cy + ny * r, hue + 15);
+            } else {
+                double px = -ny, py = nx;
+                c.triangle(cx + nx * r, cy + ny * r, cx - nx * r * 0.8 + px * r * 0.8, cy - ny * r * 0.8 + py * r * 0.8,
+                           cx - nx * r * 0.8 - px * r * 0.8, cy - ny * r * 0.8 - py * r * 0.8, hue + 8);
+                c.disc(cx + nx * r * 0.5, cy + ny * r * 0.5, std::max(1.0, r / 5), [&](double) { return hue + 15; });
+            }
+            frames.push_back(c.picture());
+        }
+        entries.push_back(lif_sprite(size, size, frames));
+    }
+    return offset_bank(entries);
+}
+
+std::vector<uint8_t> space_effect_bank() {
+    std::vector<Picture> dying, drain;
+    for (int k = 0; k < 20; ++k) {
+        Canvas c(24, 24, -1);
+        double r = 2 + k * 0.5;
+        c.disc(11.5, 11.5, r, [&](double d) { return kOrange + std::clamp(15 - static_cast<int>(8 * d) - k / 3, 2, 15); });
+        dying.push_back(c.picture());
+    }
+    for (int k = 0; k < 20; ++k) {
+        Canvas c(40, 40, -1);
+        double r = 18 - k * 0.8;
+        for (int i = 0; i < 12; ++i) {
+            double a = i * kPi / 6 + k * 0.2;
+            c.disc(19.5 + r * std::cos(a), 19.5 + r * std::sin(a), 1.5, [](double) { return kLime + 14; });
+        }
+        drain.push_back(c.picture());
+    }
+    return offset_bank({lif_sprite(24, 24, dying), lif_sprite(40, 40, drain)});
+}
+
+const char* cockpit_fight_script() {
+    return R"(# Walk to the combat terminal ahead of the start and use it.
+110 key down W
+150 key up W
+160 key down Space
+161 key up Space
+200 capture cockpit-open.png
+# Click the orange ship at the lower left: the new target.
+210 pointer -400 -300
+212 pointer 36 117
+214 button left down
+215 button left up
+230 capture cockpit-target.png
+# Shields up (key 2), fire by hand, auto-fire keeps firing.
+240 key down 2
+241 key up 2
+250 pointer -400 -300
+252 pointer 270 100
+254 button left down
+255 button left up
+# Throttle: drag the slider from the left to the right.
+270 pointer -400 -300
+272 pointer 256 115
+274 button left down
+276 pointer 10 0
+279 pointer 10 0
+282 pointer 10 0
+285 button left up
+# Approach the target.
+300 pointer -400 -300
+302 pointer 270 127
+304 button left down
+305 button left up
+360 capture cockpit-fight.png
+# Turn the view with A, and a screenshot.
+370 key down A
+420 key up A
+430 key down F2
+431 key up F2
+440 capture cockpit-turned.png
+# A course clicked into the plane, then evasive.
+450 pointer -400 -300
+452 pointer 115 120
+454 button left down
+455 button left up
+470 pointer -400 -300
+472 pointer 270 140
+474 button left down
+475 button left up
+560 capture cockpit-later.png
+600 key down Esc
+601 key up Esc
+640 capture cockpit-back.png
+650 quit
+)";
+}
+
+}  // namespace testdata

@@ -1,0 +1,26 @@
+// The demo's pictures of the ship screens' fight: the cockpit's background
+// (PACS\COMBASCR.PAC), the ship panels' image bank (PACS\IMPOSHIP.BIF), the
+// ships seen from above in 64 headings (PACS\TURNIES.WAC) and the effects of
+// combat space (PACS\UPLIFS.WIF). Shapes of our own, in the hues the screens
+// recolour and at the sizes their places take.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace testdata {
+
+// The cockpit's background, 640 x 480 pixels (not packed).
+std::vector<uint8_t> cockpit_screen_pixels();
+// Every image the cockpit, the bridge's device panel and the item dialog draw.
+inline constexpr int SHIP_PANEL_IMAGES = 160;
+std::vector<uint8_t> ship_panel_bank();
+// 16 object types, 64 frames each: frame f shows the nose at heading f.
+std::vector<uint8_t> ship_sprite_bank();
+// Entry 0 the dying missile (frames by age), entry 1 the drain (20 frames).
+std::vector<uint8_t> space_effect_bank();
+// Input for DRUNE_SCRIPT: from the demo start to the combat terminal ahead,
+// a fight in the cockpit with its controls, pictures of it, and back.
+const char* cockpit_fight_script();
+
+}  // namespace testdata
