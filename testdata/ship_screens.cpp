@@ -10,9 +10,9 @@ namespace testdata {
 namespace {
 
 // Palette hues by their high nibble (the demo palette's ramps).
-constexpr int kWhite = 0x10, kPale = 0x20, kRed = 0x30, kGreen = 0x40, kBlue = 0x50, kOrange = 0x60,
-              kPurple = 0x70, kCyan = 0x80, kPink = 0x90, kBrown = 0xA0, kLime = 0xB0, kSlate = 0xC0,
-              kYellow = 0xD0, kDarkRed = 0xE0, kTeal = 0xF0;
+constexpr int kWhite = 0x10, kPale = 0x20, kRed = 0x30, kGreen = 0x40, kBlue = 0x50, kOrange = 0x60, kPurple = 0x70,
+              kCyan = 0x80, kPink = 0x90, kBrown = 0xA0, kLime = 0xB0, kSlate = 0xC0, kYellow = 0xD0, kDarkRed = 0xE0,
+              kTeal = 0xF0;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Canvas {
@@ -51,8 +51,8 @@ struct Canvas {
     void line(double x0, double y0, double x1, double y1, int c) {
         int n = static_cast<int>(std::max(std::abs(x1 - x0), std::abs(y1 - y0))) + 1;
         for (int i = 0; i <= n; ++i)
-            set(static_cast<int>(std::lround(x0 + (x1 - x0) * i / n)), static_cast<int>(std::lround(y0 + (y1 - y0) * i / n)),
-                c);
+            set(static_cast<int>(std::lround(x0 + (x1 - x0) * i / n)),
+                static_cast<int>(std::lround(y0 + (y1 - y0) * i / n)), c);
     }
     // A filled triangle.
     void triangle(double ax, double ay, double bx, double by, double cx, double cy, int c) {
@@ -61,7 +61,8 @@ struct Canvas {
         };
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                double e0 = edge(ax, ay, bx, by, x, y), e1 = edge(bx, by, cx, cy, x, y), e2 = edge(cx, cy, ax, ay, x, y);
+                double e0 = edge(ax, ay, bx, by, x, y), e1 = edge(bx, by, cx, cy, x, y),
+                       e2 = edge(cx, cy, ax, ay, x, y);
                 if ((e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0)) set(x, y, c);
             }
     }
@@ -75,8 +76,8 @@ void count_marks(Canvas& c, int n, int x, int y, int colour) {
 
 // The device's own symbol, in a hue by slot.
 int slot_hue(int slot) {
-    static const int hues[18] = {kPurple, kCyan,  kTeal,  kOrange, kLime,  kBlue, kPink,  kBrown, kRed,
-                                 kDarkRed, kWhite, kGreen, kSlate, kYellow, kRed,  kCyan, kOrange, kPurple};
+    static const int hues[18] = {kPurple,  kCyan,  kTeal,  kOrange, kLime,   kBlue, kPink, kBrown,  kRed,
+                                 kDarkRed, kWhite, kGreen, kSlate,  kYellow, kRed,  kCyan, kOrange, kPurple};
     return hues[slot];
 }
 
@@ -84,12 +85,20 @@ void device_symbol(Canvas& c, int slot, double cx, double cy, double r, int brig
     int hue = slot_hue(slot);
     int col = hue + brightness;
     switch (slot % 6) {
-        case 0: c.disc(cx, cy, r, [&](double d) { return d > 0.6 ? col : -1; }); break;
-        case 1: c.triangle(cx, cy - r, cx + r, cy + r, cx - r, cy + r, col); break;
-        case 2: c.fill(static_cast<int>(cx - r), static_cast<int>(cy - r / 3), static_cast<int>(2 * r), static_cast<int>(2 * r / 3), col); c.fill(static_cast<int>(cx - r / 3), static_cast<int>(cy - r), static_cast<int>(2 * r / 3), static_cast<int>(2 * r), col); break;
-        case 3: c.disc(cx, cy, r, [&](double) { return col; }); break;
-        case 4: c.triangle(cx - r, cy - r, cx + r, cy, cx - r, cy + r, col); break;
-        default: c.fill(static_cast<int>(cx - r), static_cast<int>(cy - r), static_cast<int>(2 * r), static_cast<int>(2 * r), col); break;
+    case 0: c.disc(cx, cy, r, [&](double d) { return d > 0.6 ? col : -1; }); break;
+    case 1: c.triangle(cx, cy - r, cx + r, cy + r, cx - r, cy + r, col); break;
+    case 2:
+        c.fill(static_cast<int>(cx - r), static_cast<int>(cy - r / 3), static_cast<int>(2 * r),
+               static_cast<int>(2 * r / 3), col);
+        c.fill(static_cast<int>(cx - r / 3), static_cast<int>(cy - r), static_cast<int>(2 * r / 3),
+               static_cast<int>(2 * r), col);
+        break;
+    case 3: c.disc(cx, cy, r, [&](double) { return col; }); break;
+    case 4: c.triangle(cx - r, cy - r, cx + r, cy, cx - r, cy + r, col); break;
+    default:
+        c.fill(static_cast<int>(cx - r), static_cast<int>(cy - r), static_cast<int>(2 * r), static_cast<int>(2 * r),
+               col);
+        break;
     }
     count_marks(c, slot / 6 + 1, static_cast<int>(cx - r), static_cast<int>(cy + r + 1), hue + 15);
 }
@@ -144,10 +153,8 @@ Picture type_picture(int type, int w, int h) {
     Canvas c(w, h, -1);
     int hue = type >= 12 ? (type == 12 ? kDarkRed : kWhite) : (type < 4 ? kBlue : type < 8 ? kRed : kOrange);
     double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0, r = std::min(w, h) / 2.0 - 1;
-    if ((type & 3) == 3 && type < 12)
-        c.disc(cx, cy, r, [&](double d) { return d > 0.5 ? hue + 10 : hue + 5; });
-    else
-        c.triangle(cx + r * 1.4, cy, cx - r * 1.2, cy - r, cx - r * 1.2, cy + r, hue + 10);
+    if ((type & 3) == 3 && type < 12) c.disc(cx, cy, r, [&](double d) { return d > 0.5 ? hue + 10 : hue + 5; });
+    else c.triangle(cx + r * 1.4, cy, cx - r * 1.2, cy - r, cx - r * 1.2, cy + r, hue + 10);
     count_marks(c, (type & 3) + 1, 1, h - 2, 15);
     return c.picture();
 }
@@ -314,8 +321,12 @@ std::vector<uint8_t> ship_sprite_bank() {
     std::vector<Bytes> entries;
     for (int type = 0; type < 16; ++type) {
         int size = type == 12 ? 48 : type == 15 ? 12 : type == 14 ? 8 : (type & 3) == 3 ? 40 : 24 + 4 * (type & 3);
-        int hue = type == 12 ? kDarkRed : type == 13 ? kWhite : type >= 14 ? kPale
-                  : type < 4 ? kBlue : type < 8 ? kRed : kOrange;
+        int hue = type == 12   ? kDarkRed
+                  : type == 13 ? kWhite
+                  : type >= 14 ? kPale
+                  : type < 4   ? kBlue
+                  : type < 8   ? kRed
+                               : kOrange;
         std::vector<Picture> frames;
         for (int f = 0; f < 64; ++f) {
             Canvas c(size, size, -1);
@@ -345,7 +356,8 @@ std::vector<uint8_t> space_effect_bank() {
     for (int k = 0; k < 20; ++k) {
         Canvas c(24, 24, -1);
         double r = 2 + k * 0.5;
-        c.disc(11.5, 11.5, r, [&](double d) { return kOrange + std::clamp(15 - static_cast<int>(8 * d) - k / 3, 2, 15); });
+        c.disc(11.5, 11.5, r,
+               [&](double d) { return kOrange + std::clamp(15 - static_cast<int>(8 * d) - k / 3, 2, 15); });
         dying.push_back(c.picture());
     }
     for (int k = 0; k < 20; ++k) {

@@ -71,7 +71,9 @@ void anim_start_current() {
 }
 
 void anim_init(int) {}
-AnimClipSize anim_clip_size(int slot) { return slot == CLIP_SLOT_HERO_COMM ? AnimClipSize{96, 72} : AnimClipSize{0, 0}; }
+AnimClipSize anim_clip_size(int slot) {
+    return slot == CLIP_SLOT_HERO_COMM ? AnimClipSize{96, 72} : AnimClipSize{0, 0};
+}
 uint32_t anim_window_offset = 0;
 namespace {
 int32_t clip_frames_left = 0;

@@ -20,10 +20,9 @@ const char* const SAVE_FAILED_TEXT = "SAVE FAILED";
 const char* const LOAD_REFUSED_TEXT = "CANNOT LOAD";
 const char* const DAMAGED_SLOT_TEXT = "DAMAGED SAVE";
 
-const char* const DEVICE_NAMES[18] = {"CLOAK",    "SHIELD",    "DECLOAKER", "BOOSTER",      "DRAIN",
-                                      "DEFLECTOR", "ANTI-MISSILE", "DISGUISE", "DISABLER",  "DAMAGER",
-                                      "HULL",     "SCANNER",   "HACK DEFENCE", "REACTOR",   "LASER",
-                                      "PLASMA GUN", "MISSILES", "ION BEAM"};
+const char* const DEVICE_NAMES[18] = {"CLOAK",        "SHIELD",   "DECLOAKER", "BOOSTER",    "DRAIN",    "DEFLECTOR",
+                                      "ANTI-MISSILE", "DISGUISE", "DISABLER",  "DAMAGER",    "HULL",     "SCANNER",
+                                      "HACK DEFENCE", "REACTOR",  "LASER",     "PLASMA GUN", "MISSILES", "ION BEAM"};
 
 const char* const WEAPON_NAMES[4] = {"LASER", "PLASMA GUN", "MISSILES", "ION BEAM"};
 

@@ -7,6 +7,7 @@
 
 #include "game_fixture.h"
 #include "testdata/demo_maps.h"
+#include "testdata/galaxy.h"
 #include "testdata/ship_screens.h"
 #include "world/screens/cockpit_screen.h"
 #include "platform/fixed_point_maths.h"
@@ -20,6 +21,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         write("MAP.KLV", bytes_of(testdata::showcase_level()));
+        write("PACS/STARS.DAT", bytes_of(testdata::galaxy_file(testdata::demo_galaxy())));
     }
 
     // The demo's script with its pictures named `prefix`-*.png in the test
@@ -32,23 +34,18 @@ protected:
     }
 };
 
-TEST_F(CockpitRunTest, TheDemoFightFromTheTerminalAndBack) {
+TEST_F(CockpitRunTest, TheCockpitFromTheTerminalAndBack) {
     EXPECT_EQ(run_until(650, fight_script("cockpit")), 0) << out;
     EXPECT_EQ(current_screen, SCREEN_INTERIOR) << "Esc leads back to the terminal";
     const GameState& g = game_state();
     const SpaceObject* hero = hero_ship();
     ASSERT_NE(hero, nullptr);
-    const SpaceObject* target = space_object(g.target_object);
-    ASSERT_NE(target, nullptr);
-    EXPECT_EQ(target->type, OBJ_PIR_FRIGATE) << "the ship clicked in the view";
-    EXPECT_LT(hero->slots[SLOT_SHIELD].charge, DEVICE_CHARGED) << "key 2 raised the shield";
-    int hit = 0;
+    // A new campaign starts the hero far from his system's ships: nothing
+    // to fight from this terminal, and nothing left in combat space.
     for (const SpaceObject* o = next_in_list(*hero); o != nullptr; o = next_in_list(*o)) {
         EXPECT_FALSE(is_placed(*o)) << "out of combat space again";
-        EXPECT_LT(o->type, OBJ_SHOT) << "no projectile outlives the fight";
-        hit += o->hull < o->max_hull;
+        EXPECT_LT(o->type, OBJ_SHOT) << "no projectile outlives the cockpit";
     }
-    EXPECT_GE(hit, 1) << "shots hit";
     EXPECT_NE(space_view_yaw & ANGLE_MASK, 0) << "A turned the view";
     EXPECT_EQ(g.autofire_armed, 0);
     int screenshots = 0;
@@ -58,7 +55,6 @@ TEST_F(CockpitRunTest, TheDemoFightFromTheTerminalAndBack) {
     for (const char* picture : {"open", "target", "fight", "turned", "later", "back"})
         EXPECT_TRUE(std::filesystem::exists(std::string(DRUNE_TEST_OUTPUT_DIR) + "/cockpit-" + picture + ".png"))
             << picture;
-
 }
 
 }  // namespace

@@ -44,17 +44,32 @@ TEST_F(CockpitTest, ClickPointsFindTheirZones) {
         int zone;
     };
     const Case cases[] = {
-        {474, 155, ZONE_WEAPON_0}, {506, 184, ZONE_WEAPON_0}, {507, 170, -1},          {614, 160, ZONE_WEAPON_3},
-        {485, 79, ZONE_SHARE_WEAPONS}, {640, 109, ZONE_SHARE_HULL}, {500, 127, ZONE_SHARE_DEVICES},
-        {456, 224, ZONE_THROTTLE}, {470, 64, ZONE_THROTTLE_LEVER}, {484, 90, ZONE_THROTTLE_LEVER},
-        {24, 404, ZONE_BRIDGE},    {143, 463, ZONE_SCANNER},   {464, 244, ZONE_APPROACH}, {624, 290, ZONE_EVASIVE},
-        {16, 12, ZONE_SPACE_VIEW}, {447, 340, ZONE_SPACE_VIEW}, {447, 341, -1},         {168, 406, ZONE_DEVICE_PANEL},
-        {516, 187, ZONE_FIRE},     {515, 200, ZONE_AUTOFIRE_ON}, {572, 216, ZONE_AUTOFIRE_OFF},
-        {544, 200, ZONE_FIRE},     {0, 0, -1},
+        {474, 155, ZONE_WEAPON_0},
+        {506, 184, ZONE_WEAPON_0},
+        {507, 170, -1},
+        {614, 160, ZONE_WEAPON_3},
+        {485, 79, ZONE_SHARE_WEAPONS},
+        {640, 109, ZONE_SHARE_HULL},
+        {500, 127, ZONE_SHARE_DEVICES},
+        {456, 224, ZONE_THROTTLE},
+        {470, 64, ZONE_THROTTLE_LEVER},
+        {484, 90, ZONE_THROTTLE_LEVER},
+        {24, 404, ZONE_BRIDGE},
+        {143, 463, ZONE_SCANNER},
+        {464, 244, ZONE_APPROACH},
+        {624, 290, ZONE_EVASIVE},
+        {16, 12, ZONE_SPACE_VIEW},
+        {447, 340, ZONE_SPACE_VIEW},
+        {447, 341, -1},
+        {168, 406, ZONE_DEVICE_PANEL},
+        {516, 187, ZONE_FIRE},
+        {515, 200, ZONE_AUTOFIRE_ON},
+        {572, 216, ZONE_AUTOFIRE_OFF},
+        {544, 200, ZONE_FIRE},
+        {0, 0, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(hit_test_hot_zones(COCKPIT_HOT_ZONES, COCKPIT_ZONE_COUNT - 1, c.x, c.y), c.zone)
-            << c.x << "," << c.y;
+        EXPECT_EQ(hit_test_hot_zones(COCKPIT_HOT_ZONES, COCKPIT_ZONE_COUNT - 1, c.x, c.y), c.zone) << c.x << "," << c.y;
 }
 
 TEST_F(CockpitTest, SliderClicksGiveValuesFromTheOrigin) {
@@ -110,8 +125,11 @@ TEST_F(CockpitTest, SharePercentagesRoundAndSplitNothingEvenly) {
         uint8_t w, h, d;
         int32_t pw, ph, pd;
     };
-    const Case cases[] = {{255, 0, 0, 100, 0, 0}, {0, 0, 0, 33, 33, 33}, {255, 255, 255, 33, 33, 33},
-                          {1, 1, 0, 50, 50, 0},   {2, 1, 0, 67, 33, 0}};
+    const Case cases[] = {{255, 0, 0, 100, 0, 0},
+                          {0, 0, 0, 33, 33, 33},
+                          {255, 255, 255, 33, 33, 33},
+                          {1, 1, 0, 50, 50, 0},
+                          {2, 1, 0, 67, 33, 0}};
     for (const Case& c : cases) {
         hero.share_weapons = c.w;
         hero.share_hull = c.h;
@@ -126,7 +144,7 @@ TEST_F(CockpitTest, DevicePanelHitTest) {
     struct Case {
         int32_t x, y, icon;
     };
-    const Case cases[] = {{168, 406, 0}, {199, 432, 0}, {200, 420, 1}, {423, 420, 7}, {424, 420, -1},
+    const Case cases[] = {{168, 406, 0},  {199, 432, 0},  {200, 420, 1},  {423, 420, 7},         {424, 420, -1},
                           {167, 420, -1}, {300, 405, -1}, {300, 433, -1}, {200, 420 | 0x8000, 1}};
     for (const Case& c : cases) EXPECT_EQ(device_panel_hit_test(c.x, c.y), c.icon) << c.x << "," << c.y;
 }
@@ -227,9 +245,8 @@ TEST_F(CockpitTest, FireLampPassesThroughTheCrossingImage) {
 }
 
 TEST_F(CockpitTest, DevicesUsedFromTheCockpitGetTheirTimers) {
-    SpaceObject& hero = make_hero(0, 0, 0,
-                                  {{SLOT_CLOAK, 2}, {SLOT_SHIELD, 3}, {SLOT_BOOSTER, 1}, {SLOT_DISGUISE, 1},
-                                   {SLOT_DEFLECTOR, 4}});
+    SpaceObject& hero = make_hero(
+        0, 0, 0, {{SLOT_CLOAK, 2}, {SLOT_SHIELD, 3}, {SLOT_BOOSTER, 1}, {SLOT_DISGUISE, 1}, {SLOT_DEFLECTOR, 4}});
     struct Case {
         int slot;
         uint8_t timer;
@@ -429,12 +446,11 @@ TEST_F(CockpitTest, TheRangeDiagramRefitsItsScale) {
         uint32_t target, distance, p, scale;
     };
     const Step steps[] = {
-        {1, 10000, 96, 10000},  // a new target fits 96 pixels
-        {1, 20000, 120, 16000},  // twice as far: 120 apart, refitted
-        {1, 16000, 96, 16000},
-        {1, 1000, 24, 4000},     // very close: 24 apart
-        {1, 10, 24, 100},        // and never a scale below 100
-        {2, 0, 24, 100},         // a new target at the hero's own place
+        {1, 10000, 96, 10000},                        // a new target fits 96 pixels
+        {1, 20000, 120, 16000},                       // twice as far: 120 apart, refitted
+        {1, 16000, 96, 16000},  {1, 1000, 24, 4000},  // very close: 24 apart
+        {1, 10, 24, 100},                             // and never a scale below 100
+        {2, 0, 24, 100},                              // a new target at the hero's own place
         {2, 0, 24, 100},
     };
     for (const Step& s : steps) {

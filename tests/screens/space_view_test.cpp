@@ -80,11 +80,11 @@ TEST_F(SpaceViewTest, HeadingsTurnTheShorterWay) {
     };
     // Desired step: +z is step 0, +x step 16, -z step 32, -x step 48.
     const Case cases[] = {
-        {0, 1000, 0, 0},     // already there
-        {1000, 0, 0, 1},     // a quarter ahead: one step on
-        {-1000, 0, 0, 63},   // a quarter back: one step back, through 0
-        {0, -1000, 0, 1},    // half a turn from 0: the direct way, upward
-        {0, 1000, 32, 31},   // half a turn from 32: the direct way, downward
+        {0, 1000, 0, 0},    // already there
+        {1000, 0, 0, 1},    // a quarter ahead: one step on
+        {-1000, 0, 0, 63},  // a quarter back: one step back, through 0
+        {0, -1000, 0, 1},   // half a turn from 0: the direct way, upward
+        {0, 1000, 32, 31},  // half a turn from 32: the direct way, downward
     };
     for (const Case& c : cases) {
         hero.dest_x = hero.pos_x + c.dx;
@@ -102,9 +102,9 @@ TEST_F(SpaceViewTest, BoostersTurnFourStepsOnTheirFramesOnly) {
         uint8_t after;
     };
     const Case cases[] = {
-        {OBJ_HERO_SHIP, 2, 4},   {OBJ_HERO_SHIP, 1, 0},     {OBJ_BLACK_SHIP, 8, 4},  {OBJ_BLACK_SHIP, 4, 0},
-        {OBJ_IMP_SCOUT, 2, 4},   {OBJ_IMP_ENFORCER, 4, 4},  {OBJ_IMP_ENFORCER, 2, 0}, {OBJ_IMP_CRUISER, 4, 0},
-        {OBJ_IMP_CRUISER, 8, 4}, {OBJ_IMP_STARBASE, 0, 0},  {OBJ_MISSILE, 1, 4},
+        {OBJ_HERO_SHIP, 2, 4},   {OBJ_HERO_SHIP, 1, 0},    {OBJ_BLACK_SHIP, 8, 4},   {OBJ_BLACK_SHIP, 4, 0},
+        {OBJ_IMP_SCOUT, 2, 4},   {OBJ_IMP_ENFORCER, 4, 4}, {OBJ_IMP_ENFORCER, 2, 0}, {OBJ_IMP_CRUISER, 4, 0},
+        {OBJ_IMP_CRUISER, 8, 4}, {OBJ_IMP_STARBASE, 0, 0}, {OBJ_MISSILE, 1, 4},
     };
     make_hero();
     for (const Case& c : cases) {

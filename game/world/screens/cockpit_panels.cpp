@@ -282,9 +282,9 @@ void draw_cockpit_device_panel() {
         image(93 + static_cast<uint32_t>(slot), 304, 408);
         if (slot == SLOT_DISGUISE) draw_disguise_type(328, 412);
         if (slot == SLOT_DRAIN)
-            recolor_rect(screen_offset(324 + 27 * (drain_power_choice & 1), 422 + 15 * (drain_power_choice >> 1)) -
-                             back_buffer,
-                         24, 13, 0x20, 0x30);
+            recolor_rect(
+                screen_offset(324 + 27 * (drain_power_choice & 1), 422 + 15 * (drain_power_choice >> 1)) - back_buffer,
+                24, 13, 0x20, 0x30);
         if (slot == SLOT_BOOSTER) mark_booster_level(311, 439);
         image(39, 404, 408);
         image(38, 404, 436);
@@ -391,10 +391,8 @@ void draw_own_device_icons() {
     for (int s = 9; s >= 0; --s) {
         int32_t x = 16 + 42 * s, y = 352;
         const DeviceSlot& d = hero->slots[s];
-        if (d.timer != 0)
-            draw_device_slot(d, s, x, y);
-        else if (device_icon_timers[s] != 0)
-            clear_screen_rect(x, y, 40, 39);
+        if (d.timer != 0) draw_device_slot(d, s, x, y);
+        else if (device_icon_timers[s] != 0) clear_screen_rect(x, y, 40, 39);
         device_icon_timers[s] = d.timer;
     }
     image(64, 16, 312);
@@ -441,8 +439,7 @@ void draw_target_info() {
     c_print_text_at((number(distance_from_player(*target)) + DISTANCE_UNIT_TEXT).c_str(), 528, 435);
     int32_t speed = target->speed;
     if (timer_runs(*target, SLOT_BOOSTER)) speed *= 2;
-    c_print_text_at((number(static_cast<uint32_t>(std::max(speed, 0) >> 3) * 18) + SPEED_UNIT_TEXT).c_str(), 528,
-                    448);
+    c_print_text_at((number(static_cast<uint32_t>(std::max(speed, 0) >> 3) * 18) + SPEED_UNIT_TEXT).c_str(), 528, 448);
     image_opaque(148, 472, 318);
 }
 

@@ -159,10 +159,8 @@ void choose_entry_target(uint8_t previous) {
     if (from_scanner) {
         SpaceObject* scanned = space_object(g.scanned_object);
         SpaceObject* old = space_object(g.target_object);
-        if (scanned != nullptr && is_placed(*scanned))
-            candidate = scanned;
-        else if (old != nullptr && is_placed(*old))
-            candidate = old;
+        if (scanned != nullptr && is_placed(*scanned)) candidate = scanned;
+        else if (old != nullptr && is_placed(*old)) candidate = old;
     }
     int32_t position = 0;
     SpaceObject* first_ship = nullptr;
@@ -177,10 +175,8 @@ void choose_entry_target(uint8_t previous) {
             first_position = position;
         }
     }
-    if (first_ship != nullptr)
-        set_target(*first_ship, first_position);
-    else
-        set_no_target(*hero);
+    if (first_ship != nullptr) set_target(*first_ship, first_position);
+    else set_no_target(*hero);
 }
 
 void update_target_and_autofire() {
@@ -245,8 +241,7 @@ void toggle_approach_target(int32_t, int32_t) {
     SpaceObject* target = space_object(game_state().target_object);
     if (hero != nullptr && target != nullptr && target != hero)
         approach_distance = static_cast<int32_t>(std::max<uint32_t>(distance_from_player(*target), 500));
-    else
-        approach_distance = 0;
+    else approach_distance = 0;
 }
 
 void toggle_evasive(int32_t, int32_t) {
@@ -289,8 +284,8 @@ void on_space_view_click(int32_t x, int32_t y) {
         int64_t px = depth * (x - VIEW_CENTRE_X) / SPACE_FOCAL_START;
         int64_t pz = depth + SPACE_CAMERA_START.z;
         if ((space_view_yaw & ANGLE_MASK) != 0) {
-            SpacePoint turned = rotate_point_by_angle(-space_view_yaw & ANGLE_MASK, static_cast<int32_t>(px),
-                                                      static_cast<int32_t>(pz));
+            SpacePoint turned =
+                rotate_point_by_angle(-space_view_yaw & ANGLE_MASK, static_cast<int32_t>(px), static_cast<int32_t>(pz));
             px = turned.x;
             pz = turned.z;
         }
@@ -343,18 +338,13 @@ void draw_cockpit_message() {
 
 void handle_cockpit_key(uint8_t scancode) {
     switch (scancode) {
-        case kScanEsc:
-            prepare_group_for_screen();
-            request_space_screen(SpaceScreen::Leave);
-            break;
-        case kScanS:
-            scanner_enter_from_cockpit(0, 0);
-            break;
-        case kScanP:
-            enter_bridge_screen(0, 0);
-            break;
-        default:
-            break;
+    case kScanEsc:
+        prepare_group_for_screen();
+        request_space_screen(SpaceScreen::Leave);
+        break;
+    case kScanS: scanner_enter_from_cockpit(0, 0); break;
+    case kScanP: enter_bridge_screen(0, 0); break;
+    default: break;
     }
 }
 

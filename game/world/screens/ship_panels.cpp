@@ -98,17 +98,10 @@ void activate_player_device(int slot) {
     activate_device(*hero, slot, level);
     DeviceSlot& d = hero->slots[slot];
     switch (slot) {
-        case SLOT_BOOSTER:
-            d.timer = 72;
-            break;
-        case SLOT_SHIELD:
-            d.timer = 90;
-            break;
-        case SLOT_DISGUISE:
-            d.timer = 255;
-            break;
-        default:
-            break;
+    case SLOT_BOOSTER: d.timer = 72; break;
+    case SLOT_SHIELD: d.timer = 90; break;
+    case SLOT_DISGUISE: d.timer = 255; break;
+    default: break;
     }
     if (slot == SLOT_DRAIN) {
         hero->power = ((hero->hull >> 2) * (drain_power_choice + 1)) << 8;
@@ -241,7 +234,9 @@ void draw_hull_percent() {
     c_print_text_at((value + "%").c_str(), x + kShiftByDigits[value.size()], y);
 }
 
-void clear_bridge_device_panel() { clear_screen_rect(kBridgePanelX, kBridgePanelY, kBridgePanelSide, kBridgePanelSide); }
+void clear_bridge_device_panel() {
+    clear_screen_rect(kBridgePanelX, kBridgePanelY, kBridgePanelSide, kBridgePanelSide);
+}
 
 int32_t next_scanned_type(int32_t type, int32_t step) {
     const GameState& g = game_state();

@@ -12,7 +12,7 @@ struct PanelPlace {
     int32_t x, y;
 };
 // The eight lights around a device icon, from its top-left corner.
-inline constexpr PanelPlace DEVICE_RING_OFFSETS[8] = {{17, 1}, {28, 6},  {33, 17}, {28, 28},
+inline constexpr PanelPlace DEVICE_RING_OFFSETS[8] = {{17, 1},  {28, 6}, {33, 17}, {28, 28},
                                                       {17, 33}, {6, 28}, {1, 17},  {6, 6}};
 inline constexpr PanelPlace BRIDGE_DEVICE_PLACES[4] = {{230, 362}, {278, 362}, {230, 410}, {278, 410}};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pc/clib.h"
 #include "pc/machine.h"
 #include "platform/fixed_point_maths.h"
 #include "platform/ilbm_pictures.h"
@@ -16,6 +17,7 @@
 #include "world/interior/level/resource_sets.h"
 #include "world/screens/space_screens.h"
 #include "world/space/combat_simulation.h"
+#include "world/texts.h"
 
 std::vector<SpacePoint> space_points;
 int32_t space_point_count = 0;
@@ -48,9 +50,7 @@ SinCos view_sin_cos{0, 1 << 30};
 
 ClipRect view_clip() { return {VIEW_LEFT, VIEW_TOP, VIEW_RIGHT, VIEW_BOTTOM}; }
 
-void add_point(int32_t x, int32_t y, int32_t z) {
-    space_points[static_cast<size_t>(space_point_count++)] = {x, y, z};
-}
+void add_point(int32_t x, int32_t y, int32_t z) { space_points[static_cast<size_t>(space_point_count++)] = {x, y, z}; }
 
 SpacePoint to_camera(SpacePoint p) {
     if ((space_view_yaw & ANGLE_MASK) != 0) {
@@ -164,7 +164,8 @@ void build_space_grid() {
     constexpr int32_t kOffsets[6] = {5 * kGridSpacing, 4 * kGridSpacing, 3 * kGridSpacing,
                                      2 * kGridSpacing, kGridSpacing,     0};
     for (int32_t d : kOffsets) {
-        auto h = static_cast<int32_t>(isqrt64(static_cast<uint64_t>(int64_t{kGridRadius} * kGridRadius - int64_t{d} * d)));
+        auto h =
+            static_cast<int32_t>(isqrt64(static_cast<uint64_t>(int64_t{kGridRadius} * kGridRadius - int64_t{d} * d)));
         add_point(d, 0, h);
         add_point(d, 0, -h);
         if (d != 0) {
@@ -173,7 +174,8 @@ void build_space_grid() {
         }
     }
     for (int32_t d : kOffsets) {
-        auto h = static_cast<int32_t>(isqrt64(static_cast<uint64_t>(int64_t{kGridRadius} * kGridRadius - int64_t{d} * d)));
+        auto h =
+            static_cast<int32_t>(isqrt64(static_cast<uint64_t>(int64_t{kGridRadius} * kGridRadius - int64_t{d} * d)));
         add_point(h, 0, d);
         add_point(-h, 0, d);
         if (d != 0) {
@@ -331,15 +333,15 @@ void handle_view_keys() {
     if (right && !left) space_view_yaw -= YAW_STEP;
     if (r.last_key == kScanF2) {
         r.last_key = 0;
-        save_screenshot();
+        if (!save_screenshot()) pc::printf("%s\n", SCREENSHOT_FAILED_TEXT);
     }
 }
 
 void clear_space_view() {
     for (int32_t y = VIEW_TOP; y <= VIEW_BOTTOM; ++y)
-        std::memset(pc::lin(back_buffer + static_cast<uint32_t>(y) * SCREEN_WIDTH + VIEW_LEFT,
-                            VIEW_RIGHT - VIEW_LEFT + 1),
-                    0, VIEW_RIGHT - VIEW_LEFT + 1);
+        std::memset(
+            pc::lin(back_buffer + static_cast<uint32_t>(y) * SCREEN_WIDTH + VIEW_LEFT, VIEW_RIGHT - VIEW_LEFT + 1), 0,
+            VIEW_RIGHT - VIEW_LEFT + 1);
     clip_rect.x_max = VIEW_RIGHT;
     clip_rect.y_max = VIEW_BOTTOM;
 }
