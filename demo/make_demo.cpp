@@ -1,8 +1,11 @@
 // Writes a complete game directory of our own synthetic data:
-//   drune_demo <folder>
+//   drune_demo <folder>               the game with the demo galaxy
+//   drune_demo <folder> --no-galaxy   the same without a galaxy: the first
+//                                     space screen opens the galaxy editor
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string>
 
 #include "demo_saves.h"
 #include "world/campaign/program_image.h"
@@ -17,14 +20,19 @@
 #include "testdata/game_sound.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: drune_demo <game folder>\n");
+    bool galaxy = argc == 2;
+    if (argc != 2 && !(argc == 3 && std::string(argv[2]) == "--no-galaxy")) {
+        std::fprintf(stderr, "usage: drune_demo <game folder> [--no-galaxy]\n");
         return 2;
     }
     std::filesystem::path root = argv[1];
     try {
         std::filesystem::create_directories(root / "OLD_ONES");  // saved games need it; the game never creates it
-        testdata::write_file(root / "PACS" / "STARS.DAT", testdata::galaxy_file(testdata::demo_galaxy()));
+        if (galaxy) {
+            testdata::write_file(root / "PACS" / "STARS.DAT", testdata::galaxy_file(testdata::demo_galaxy()));
+        } else {
+            for (const char* name : {"STARS.DAT", "STARS.BAK", "STARS.NEW"}) std::filesystem::remove(root / "PACS" / name);
+        }
         testdata::write_file(root / "drune.exe", program_image());
         testdata::write_file(root / "PACS" / "DUM_SINE.BIN", testdata::sine_file());
         for (auto font : {testdata::GameFont::Large12x22, testdata::GameFont::Medium7x12, testdata::GameFont::Small})

@@ -230,7 +230,7 @@ const ShipMap kShipMaps[] = {
     {"DARK\\DARK_3", 0, Pad::next_deck}, {"DARK\\DARK_4", 0, Pad::home},
 };
 
-constexpr int kShowcaseSectors = 28;
+constexpr int kShowcaseSectors = 29;
 enum GridEdge { kEdgeLeft, kEdgeDown, kEdgeRight, kEdgeUp };
 
 // The edge of grid cell (column, row) on one of its four sides.
@@ -251,12 +251,12 @@ LevelEdge& grid_edge(LevelDesc& level, const GridLevel& grid, int column, int ro
 // teleport pad room; and what the level's channels and script move: a room
 // whose light flickers, a lift, a switch that opens a far door and a room
 // that lights up the first time it is entered; a terminal in the wall ahead
-// of the start that opens the cockpit and one a cell to its right that opens
-// the automap; south of the pad room a wing to walk through.
+// of the start that opens the cockpit, one a cell to its right that opens
+// the automap and one more that opens the star map; south of the pad room a wing to walk through.
 std::vector<uint8_t> showcase_level() {
     GridLevel grid;
-    grid.rows = {"............",     ".1111116777.",     ".1111q..777.",    ".1111r......", ".8881.......",
-                 ".1111345000.",     ".2.aa.....f.",     ".1.aabcdd.f.",    "...e......f.", "....fffffffkfff.",
+    grid.rows = {"............", ".1111116777.", ".1111q..777.", ".1111r......", ".8881s......",
+                 ".1111345000.", ".2.aa.....f.", ".1.aabcdd.f.", "...e......f.", "....fffffffkfff.",
                  "....g.h.i.l.j.m.", "....p.....nnnno.", "................"};
     grid.wall_texture = 2;
     std::vector<LevelSectorDesc> sectors(kShowcaseSectors);
@@ -306,13 +306,14 @@ std::vector<uint8_t> showcase_level() {
     set(25, 130, 130, 200, 3, 5);            // p: the switch's closet
     set(26, 130, 130, 200, 3, 5);            // q: the terminal's closet
     set(27, 130, 130, 200, 3, 5);            // r: the automap terminal's closet
+    set(28, 130, 130, 200, 3, 5);            // s: the star map terminal's closet
     LevelDesc level = grid_level(grid, sectors);
 
     // Wall textures by the sector of the segment that carries the side.
-    const uint8_t kMain[kShowcaseSectors] = {4,  2, 9,  9,  10, 10, 7,  6, 11, 2, 2,  10, 9,  2,
-                                             12, 2, 10, 10, 7,  7,  13, 9, 12, 2, 12, 14, 14, 14};
-    const uint8_t kUpper[kShowcaseSectors] = {4,  2, 9,  9,  10, 10, 8,  6, 11, 2, 2,  10, 9,  2,
-                                              12, 2, 10, 10, 7,  7,  13, 9, 12, 2, 12, 14, 14, 14};
+    const uint8_t kMain[kShowcaseSectors] = {4, 2, 9, 9, 10, 10, 7, 6, 11, 2, 2, 10, 9,
+                                             2, 12, 2, 10, 10, 7, 7, 13, 9, 12, 2, 12, 14, 14, 14, 15};
+    const uint8_t kUpper[kShowcaseSectors] = {4, 2, 9, 9, 10, 10, 8, 6, 11, 2, 2, 10, 9,
+                                              2, 12, 2, 10, 10, 7, 7, 13, 9, 12, 2, 12, 14, 14, 14, 15};
     for (const LevelSegmentDesc& seg : level.segments)
         for (const LevelEdge& edge : seg.edges) {
             LevelSideDesc& side = level.sides[static_cast<size_t>(edge.side)];
@@ -349,6 +350,11 @@ std::vector<uint8_t> showcase_level() {
     automap_face.draw_solid = true;
     level.sides[size_t(automap_face.side)].main_texture = 14;
     level.sides[size_t(grid_edge(level, grid, 5, 3, kEdgeLeft).side)].event = 5;
+    // And one more cell along: the star map's terminal.
+    LevelEdge& star_map_face = grid_edge(level, grid, 4, 4, kEdgeRight);
+    star_map_face.draw_solid = true;
+    level.sides[size_t(star_map_face.side)].main_texture = 15;
+    level.sides[size_t(grid_edge(level, grid, 5, 4, kEdgeLeft).side)].event = 6;
 
     auto [sx, sy] = grid_cell_centre(grid, 2, 2);
     level.start_x = sx;
@@ -405,13 +411,14 @@ std::vector<uint8_t> showcase_level() {
         level_action(10, {w16(13), b8(230)}),
         level_action(17, {}),
         level_action(0, {w16(21), w16(160), w16(32), b8(0), b8(0), b8(6), b8(1), b8(8), b8(0)}),  // door l up
-        level_action(10, {w16(15), b8(255)}),  // the corridor lights up
-        level_action(29, {w16(2)}),            // space combat
-        level_action(28, {w16(0), w16(0)}),    // the red key is held
-        level_action(29, {w16(5)}),            // the automap
+        level_action(10, {w16(15), b8(255)}),                                                  // the corridor lights up
+        level_action(29, {w16(2)}),                                                            // space combat
+        level_action(28, {w16(0), w16(0)}),                                                    // the red key is held
+        level_action(29, {w16(5)}),                                                            // the automap
+        level_action(29, {w16(0)}),                                                            // the star map
     };
     // The switch works only with the red key, and as often as it is used.
-    level.events = {{7, 0, 1}, {2, 3}, {4}, {5}, {6}, {8}};
+    level.events = {{7, 0, 1}, {2, 3}, {4}, {5}, {6}, {8}, {9}};
     return level_file(level);
 }
 

@@ -10,6 +10,7 @@
 #include "ship_screens.h"
 #include "spell_icons.h"
 #include "sprites.h"
+#include "star_map_pictures.h"
 #include "world/interior/level/resource_sets.h"
 
 namespace testdata {
@@ -297,12 +298,14 @@ std::vector<DemoFile> demo_resource_files() {
     add("PACS\\TURNIES.WAC", ship_sprite_bank());
     add("PACS\\UPLIFS.WIF", space_effect_bank());
     add("PACS\\MAPSIDES.WAC", automap_frames());
-    const std::pair<const char*, int> screens[] = {{"SCANSCR", kGreen}, {"TELEPORT", kCyan}, {"GALED", kPurple},
-                                                   {"GNAV", kBlue},     {"LNAV", kOrange},   {"PODSCRN", kYellow}};
+    const std::pair<const char*, int> screens[] = {{"SCANSCR", kGreen}, {"TELEPORT", kCyan}, {"LNAV", kOrange},
+                                                   {"PODSCRN", kYellow}};
     int seed = 0;
     for (const auto& [name, hue] : screens) add(std::string("PACS\\") + name + ".PAC", screen_picture(hue, ++seed));
     add("PACS\\OPTIONSC.PAC", menu_screen());
     add("PACS\\COMBASCR.PAC", pair_pack(cockpit_screen_pixels(), 16384));
+    add("PACS\\GNAV.PAC", pair_pack(star_map_screen_pixels(), 16384));
+    add("PACS\\GALED.PAC", pair_pack(star_editor_pixels(), 16384));
     for (int f = 0; f < CREATURE_SPRITE_FILE_COUNT; ++f) add(CREATURE_SPRITE_FILES[f], creature_sprite(f));
     return files;
 }

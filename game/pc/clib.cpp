@@ -70,6 +70,8 @@ long ftell(FILE* stream) {
     return r.ok ? static_cast<long>(r.value) : -1;
 }
 
+int fcommit(FILE* stream) { return stream && dos_commit(stream->handle).ok ? 0 : -1; }
+
 int fclose(FILE* stream) {
     if (!stream) return -1;
     bool ok = dos_close(stream->handle).ok;

@@ -16,6 +16,8 @@ size_t fwrite(const void* buffer, size_t size, size_t count, FILE* stream);
 int fseek(FILE* stream, long offset, int whence);  // SEEK_SET, SEEK_CUR, SEEK_END
 long ftell(FILE* stream);
 int fclose(FILE* stream);
+// Commits what the stream wrote to the disk (the library's _commit): 0 when done.
+int fcommit(FILE* stream);
 int remove(const char* path);
 int rename(const char* from, const char* to);
 

@@ -35,8 +35,9 @@ uint8_t shift_register(uint8_t& s) {
 // Moves an end that lies beyond `limit` onto it, interpolating the other
 // coordinate from the far end; the division truncates toward zero.
 int32_t cut(int32_t far_a, int32_t far_b, int32_t near_a, int32_t near_b, int32_t limit) {
-    int64_t span_a = int64_t(far_a) - near_a;
-    int64_t span_b = int64_t(far_b) - near_b;
+    // Ends anywhere in the 32-bit range: the product needs more than 64 bits.
+    __int128 span_a = int64_t(far_a) - near_a;
+    __int128 span_b = int64_t(far_b) - near_b;
     return int32_t(far_b - (int64_t(far_a) - limit) * span_b / span_a);
 }
 

@@ -13,6 +13,13 @@
 #include "world/interior/level/level_map.h"
 #include "world/interior/actors/monsters.h"
 #include "world/interior/level/resource_sets.h"
+#include "world/screens/space_screens.h"
+#include "world/screens/star_map_screen.h"
+#include "platform/primitives.h"
+#include "platform/video.h"
+
+#include <cstdlib>
+#include <vector>
 
 namespace {
 void step(const char* name) { standin_trace().emplace_back(name); }
@@ -116,8 +123,15 @@ void fade_view_in() {}
 void compute_automap_bounds() { step("compute_automap_bounds"); }
 int32_t chosen_time_factor = 1;
 
-SpaceScreen open_starmap_screen() { return SpaceScreen::Leave; }
-SpaceScreen open_bridge_screen() { return SpaceScreen::Leave; }
+// The bridge puts the hero's ship where it was heading and hands back to the
+// star map, so that a course can be flown hop by hop.
+SpaceScreen open_bridge_screen() {
+    if (SpaceObject* hero = space_object(game_state().player_object)) {
+        hero->map_x = hero->map_dest_x;
+        hero->map_y = hero->map_dest_y;
+    }
+    return SpaceScreen::StarMap;
+}
 SpaceScreen scanner_screen() {
     uint8_t opened_from = current_screen;
     current_screen = SCREEN_SCANNER;
@@ -132,10 +146,6 @@ void play_victory_cinematic() {}
 void fade_palette_out() {}
 
 uint8_t auto_replace_option = 0;
-void prepare_screen() {
-    current_screen = SCREEN_STAR_MAP;
-    c_set_text_box(0, 0, 639, 479);
-}
 void scanner_enter_from_cockpit(int32_t, int32_t) { request_space_screen(SpaceScreen::Scanner); }
 void update_intruders() {}
 const char* destroyed_device_text() { return "DESTROYED"; }
@@ -161,9 +171,6 @@ const char* decloaked_text() { return "YOU HAVE BEEN DECLOAKED"; }
 const char* enemy_cloaked_text() { return "ENEMY CLOAKED"; }
 const char* disabled_device_text() { return "DISABLED"; }
 
-void draw_system_info() {}
-void draw_starmap_status_line() {}
-void draw_dark_beings_remaining() {}
 
 // The bridge a hyperjump enters.
 int32_t bridge_entries = 0;

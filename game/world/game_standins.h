@@ -89,7 +89,6 @@ extern int32_t chosen_time_factor;
 
 // The screens the terminals open, and what they ask of the hero's group.
 // The space screens' loops, each returning the screen that follows it.
-SpaceScreen open_starmap_screen();
 SpaceScreen open_bridge_screen();
 // Leaves at once, back to the screen it was opened from.
 SpaceScreen scanner_screen();
@@ -105,7 +104,6 @@ void fade_palette_out();
 // Space screens: the common preparation of the space screens, the way into
 // the scanner, the pod screen's option, intruders, boarding and the defeat
 extern uint8_t auto_replace_option;
-void prepare_screen();
 void scanner_enter_from_cockpit(int32_t x, int32_t y);
 void update_intruders();
 const char* destroyed_device_text();
@@ -123,8 +121,5 @@ const char* disabled_device_text();
 
 // The star map's panels that the Dark Beings' advance redraws, and the
 // bridge that a hyperjump names to the space screens' dispatcher.
-void draw_system_info();
-void draw_starmap_status_line();
-void draw_dark_beings_remaining();
 extern int32_t bridge_entries;
 void enter_bridge_screen();

@@ -34,3 +34,41 @@ const char* const NOT_INSTALLED_TEXT = "NOT INSTALLED";
 const char* const TARGET_DISABLED_TEXT = "DISABLED";
 const char* const DISTANCE_UNIT_TEXT = " KM";
 const char* const SPEED_UNIT_TEXT = " KM/S";
+
+const char* const RACE_NAMES[4] = {"Imperial", "Varg", "Pirate", "Mixed"};
+
+const char* const NUMBER_WORDS[8] = {"no", "one", "two", "three", "four", "five", "six", "seven"};
+
+
+const SystemInfoTexts SYSTEM_INFO_TEXTS = {
+    "Destroyed by the Dark Beings",
+    "planets",
+    "Base on",
+    "No ships known",
+    "Ships present",
+    "A station is here",
+    "The Didoz Uraz is here",
+    "hyperlink",
+    "hyperlinks",
+    {"Prime", "Second", "Third", "Fourth", "Fifth", "Sixth", "Seventh"},
+};
+
+const StarMapTexts STAR_MAP_TEXTS = {
+    "A Stasis unit waits at",
+    "The Dark Beings are halted at",
+    "The Dark Beings ravage",
+    "The Dark Beings approach",
+    "The Dark Beings will destroy",
+    "more system",
+    "more systems",
+    "The Dark Beings have destroyed all",
+    "Heading for the gate to",
+    "Find:",
+};
+
+const StarEditorTexts STAR_EDITOR_TEXTS = {
+    "New star       ",
+    "Planetary base",
+    "Galaxy saved",
+    "Galaxy NOT saved: the file could not be written",
+};

@@ -43,3 +43,53 @@ extern const char* const NOT_INSTALLED_TEXT;
 extern const char* const TARGET_DISABLED_TEXT;
 extern const char* const DISTANCE_UNIT_TEXT;
 extern const char* const SPEED_UNIT_TEXT;
+
+// Races of a star system: 0..2 the three races, 3 mixed (any larger value
+// read from a file counts as mixed too).
+extern const char* const RACE_NAMES[4];
+// Number words from zero up, for planet and hyperlink counts.
+extern const char* const NUMBER_WORDS[8];
+
+// The star map's information panel, one line after the other.
+struct SystemInfoTexts {
+    const char* destroyed;      // line 1 of a destroyed system
+    const char* planets;        // follows race and number word
+    const char* base;           // followed by the base planet's name
+    const char* no_ships_known;
+    const char* ships_present;
+    const char* station;
+    const char* dark_beings_ship;
+    const char* link_singular;  // follows the number word
+    const char* link_plural;
+    const char* planet_names[7];  // by planet index in the picture
+};
+extern const SystemInfoTexts SYSTEM_INFO_TEXTS;
+
+// The star map's status line, course panel and remaining count.
+struct StarMapTexts {
+    const char* stasis;    // where the next Stasis unit lies
+    const char* halted;
+    const char* ravaging;
+    const char* approaching;
+    const char* remaining_caption;
+    const char* remaining_singular;
+    const char* remaining_plural;
+    const char* all_destroyed;
+    const char* course_caption;  // above the neighbour the ship heads for
+    const char* find_caption;
+};
+extern const StarMapTexts STAR_MAP_TEXTS;
+
+// The editor: the name of a new star, the save results.
+struct StarEditorTexts {
+    const char* default_name;  // 15 characters and the 0
+    const char* base_entry;    // entry 15 of a ship list
+    const char* saved;
+    const char* save_failed;
+};
+extern const StarEditorTexts STAR_EDITOR_TEXTS;
+
+// What the Dark Beings' advance shows on the status line: the text, then the
+// destroyed system's name.
+enum DarkBeingsText { DESTROYED_SYSTEM, DARK_BEINGS_TEXT_COUNT };
+extern const char* const DARK_BEINGS_TEXTS[DARK_BEINGS_TEXT_COUNT];

@@ -181,3 +181,44 @@ TEST_F(GalaxyTest, FailedWriteLosesNeitherVersion) {
     EXPECT_EQ(read("PACS/STARS.DAT"), dat);
     EXPECT_EQ(read("PACS/STARS.BAK"), bak);
 }
+
+TEST_F(GalaxyTest, ARefusedRenameLosesNeitherVersion) {
+    write_galaxy(testdata::demo_galaxy());
+    ASSERT_EQ(load_stars_file(), nullptr);
+    std::string dat = read("PACS/STARS.DAT");
+    // A backup that can be neither deleted nor replaced: the galaxy file
+    // cannot become the backup, nor the new file the galaxy file.
+    std::filesystem::create_directories(root_ / "PACS" / "STARS.BAK" / "kept");
+    game_state().star_table[0].x = 9;
+    EXPECT_FALSE(save_stars_file(95 * 44));
+    EXPECT_EQ(read("PACS/STARS.DAT"), dat);
+    EXPECT_FALSE(exists("PACS/STARS.NEW"));
+}
+
+TEST_F(GalaxyTest, AStartAfterACrashBetweenTheRenamesTakesTheNewFile) {
+    write_galaxy(testdata::demo_galaxy());
+    std::string old = read("PACS/STARS.DAT");
+    std::string next = old;
+    next[4] = 42;
+    // The galaxy file became the backup; the new one was written whole.
+    std::filesystem::rename(root_ / "PACS" / "STARS.DAT", root_ / "PACS" / "STARS.BAK");
+    write("PACS/STARS.NEW", next);
+    ASSERT_EQ(load_stars_file(), nullptr);
+    EXPECT_EQ(game_state().star_count, 95u);
+    EXPECT_EQ(game_state().star_table[0].x & 0xFF, 42);
+    EXPECT_EQ(read("PACS/STARS.DAT"), next);
+    EXPECT_EQ(read("PACS/STARS.BAK"), old);
+    EXPECT_FALSE(exists("PACS/STARS.NEW"));
+}
+
+TEST_F(GalaxyTest, AnIncompleteNewFileIsNotTaken) {
+    write_galaxy(testdata::demo_galaxy());
+    std::string torn = read("PACS/STARS.DAT");
+    torn.resize(torn.size() - 10);
+    std::filesystem::rename(root_ / "PACS" / "STARS.DAT", root_ / "PACS" / "STARS.BAK");
+    write("PACS/STARS.NEW", torn);
+    ASSERT_EQ(load_stars_file(), nullptr);
+    EXPECT_EQ(game_state().star_count, 0u);
+    EXPECT_FALSE(exists("PACS/STARS.DAT"));
+    EXPECT_TRUE(exists("PACS/STARS.NEW"));
+}

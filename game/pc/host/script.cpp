@@ -48,6 +48,18 @@ std::vector<ScriptEvent> parse_script(const std::string& text) {
         } else if (verb == "pointer" && w.size() == 4) {
             if (!number(w[2], e.a) || !number(w[3], e.b)) throw bad("pointer takes two numbers");
             e.kind = ScriptEvent::Pointer;
+        } else if (verb == "pointer-at" && w.size() == 4) {
+            int x = 0, y = 0;
+            if (!number(w[2], x) || !number(w[3], y) || x < 0 || y < 0 || x > 639 || y > 479)
+                throw bad("pointer-at takes a screen position, x 0..639 and y 0..479");
+            // The pointer moves two pixels a mickey: first far into the top
+            // left corner, then from there on the next tick.
+            e.kind = ScriptEvent::Pointer;
+            e.a = e.b = -kPointerHome;
+            events.push_back(e);
+            e.tick += 1;
+            e.a = x / 2;
+            e.b = y / 2;
         } else if (verb == "button" && w.size() == 4) {
             static const char* names[] = {"left", "right", "middle"};
             auto it = std::find(std::begin(names), std::end(names), w[2]);

@@ -1,6 +1,8 @@
 // Scripted input for the headless host. One event a line:
 //   <tick> key down|up <key>        a key by name (A, Enter, Up, KP8...) or 0xNN / e0:0xNN
 //   <tick> pointer <dx> <dy>        pointer motion in mickeys
+//   <tick> pointer-at <x> <y>       the pointer to a screen position, there from
+//                                   the next tick on (x and y rounded down to even)
 //   <tick> button left|right|middle down|up
 //   <tick> joystick <x> <y>         stick A readings (the joystick becomes present)
 //   <tick> joybutton <0-3> down|up
@@ -20,6 +22,8 @@
 namespace pc {
 
 inline constexpr uint64_t kTickMicroseconds = 21845;
+// Mickeys that take the pointer from anywhere into the top left corner.
+inline constexpr int kPointerHome = 2000;
 
 struct ScriptEvent {
     enum Kind { Key, Pointer, Button, Joystick, JoyButton, Mouse, Capture, Quit } kind = Key;

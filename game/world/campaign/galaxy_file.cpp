@@ -21,10 +21,28 @@ void settle_star(StarSystem& s, uint32_t count) {
     if (s.course_next_hop >= count) s.course_next_hop = NO_LINK;
 }
 
+// A save that stopped between its two renames leaves the new file complete
+// and no galaxy file: the new file is the galaxy then.
+void take_complete_new_file() {
+    pc::FILE* f = pc::fopen(STARS_NEW, "rb");
+    if (!f) return;
+    std::vector<uint8_t> bytes(MAX_STARS_FILE + 1);
+    size_t size = pc::fread(bytes.data(), 1, bytes.size(), f);
+    pc::fclose(f);
+    uint32_t count = 0;
+    if (size >= 4) std::memcpy(&count, bytes.data(), 4);
+    if (size < 4 || count > MAX_STAR_SYSTEMS || size != 4 + sizeof(StarSystem) * count) return;
+    pc::rename(STARS_NEW, STARS_FILE);
+}
+
 }  // namespace
 
 const char* load_stars_file() {
     pc::FILE* f = pc::fopen(STARS_FILE, "rb");
+    if (!f) {
+        take_complete_new_file();
+        f = pc::fopen(STARS_FILE, "rb");
+    }
     if (!f) return nullptr;
     std::vector<uint8_t> bytes(MAX_STARS_FILE + 1);
     size_t size = pc::fread(bytes.data(), 1, bytes.size(), f);
@@ -55,7 +73,9 @@ bool save_stars_file(uint32_t byte_size) {
     // The new file is written whole before the old one is touched, so a
     // failed write loses neither version.
     pc::FILE* f = pc::fopen(STARS_NEW, "wb");
-    bool ok = f && pc::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    // It is committed to the disk before the renames: after a crash between
+    // them, the next start takes it (load_stars_file).
+    bool ok = f && pc::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && pc::fcommit(f) == 0;
     if (f) ok = pc::fclose(f) == 0 && ok;
     if (!ok) {
         pc::remove(STARS_NEW);

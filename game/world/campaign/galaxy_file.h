@@ -13,5 +13,7 @@ inline constexpr const char* STARS_BACKUP = "PACS\\STARS.BAK";
 [[nodiscard]] const char* load_stars_file();
 // Writes star_count and the first `byte_size` / 44 systems as the new galaxy
 // file, the previous one becoming the backup. False when the new file could
-// not be written; both earlier versions are then kept.
+// not be written; both earlier versions are then kept. The new file goes to
+// the disk whole before the renames; a start that finds it complete with no
+// galaxy file beside it takes it.
 [[nodiscard]] bool save_stars_file(uint32_t byte_size);

@@ -2,6 +2,7 @@
 
 #include "world/game_standins.h"
 #include "world/screens/cockpit_screen.h"
+#include "world/screens/star_map_screen.h"
 
 namespace {
 

@@ -1,0 +1,19 @@
+// The pictures of the star map and of the galaxy editor (PACS\GNAV.PAC and
+// PACS\GALED.PAC, 640 x 480 before packing) and the 41 tiles the star map
+// cuts out of its picture: markers of the hero and of the Dark Beings at four
+// depths, 16 stars by colour class, 16 planets.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace testdata {
+
+inline constexpr int kStarMapTiles = 41;
+// 16 x 16 pixels each, colour 0 transparent.
+std::vector<std::vector<uint8_t>> star_map_tiles();
+
+std::vector<uint8_t> star_map_screen_pixels();
+std::vector<uint8_t> star_editor_pixels();
+
+}  // namespace testdata
