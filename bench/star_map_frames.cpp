@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
         std::memset(s.name, ' ', 15);
         std::memcpy(s.name, "Star", 4);
         const int neighbours[4] = {i - 1, i + 1, i - 16, i + 16};
-        for (int k = 0; k < 4; ++k) s.links[k] = neighbours[k] >= 0 && neighbours[k] < 255 ? uint8_t(neighbours[k]) : 255;
+        for (int k = 0; k < 4; ++k)
+            s.links[k] = neighbours[k] >= 0 && neighbours[k] < 255 ? uint8_t(neighbours[k]) : 255;
     }
     g.hero_system = 1;
     g.selected_system = 0;

@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
         if (galaxy) {
             testdata::write_file(root / "PACS" / "STARS.DAT", testdata::galaxy_file(testdata::demo_galaxy()));
         } else {
-            for (const char* name : {"STARS.DAT", "STARS.BAK", "STARS.NEW"}) std::filesystem::remove(root / "PACS" / name);
+            for (const char* name : {"STARS.DAT", "STARS.BAK", "STARS.NEW"})
+                std::filesystem::remove(root / "PACS" / name);
         }
         testdata::write_file(root / "drune.exe", program_image());
         testdata::write_file(root / "PACS" / "DUM_SINE.BIN", testdata::sine_file());

@@ -255,8 +255,8 @@ LevelEdge& grid_edge(LevelDesc& level, const GridLevel& grid, int column, int ro
 // the automap and one more that opens the star map; south of the pad room a wing to walk through.
 std::vector<uint8_t> showcase_level() {
     GridLevel grid;
-    grid.rows = {"............", ".1111116777.", ".1111q..777.", ".1111r......", ".8881s......",
-                 ".1111345000.", ".2.aa.....f.", ".1.aabcdd.f.", "...e......f.", "....fffffffkfff.",
+    grid.rows = {"............",     ".1111116777.",     ".1111q..777.",    ".1111r......", ".8881s......",
+                 ".1111345000.",     ".2.aa.....f.",     ".1.aabcdd.f.",    "...e......f.", "....fffffffkfff.",
                  "....g.h.i.l.j.m.", "....p.....nnnno.", "................"};
     grid.wall_texture = 2;
     std::vector<LevelSectorDesc> sectors(kShowcaseSectors);
@@ -310,10 +310,10 @@ std::vector<uint8_t> showcase_level() {
     LevelDesc level = grid_level(grid, sectors);
 
     // Wall textures by the sector of the segment that carries the side.
-    const uint8_t kMain[kShowcaseSectors] = {4, 2, 9, 9, 10, 10, 7, 6, 11, 2, 2, 10, 9,
-                                             2, 12, 2, 10, 10, 7, 7, 13, 9, 12, 2, 12, 14, 14, 14, 15};
-    const uint8_t kUpper[kShowcaseSectors] = {4, 2, 9, 9, 10, 10, 8, 6, 11, 2, 2, 10, 9,
-                                              2, 12, 2, 10, 10, 7, 7, 13, 9, 12, 2, 12, 14, 14, 14, 15};
+    const uint8_t kMain[kShowcaseSectors] = {4, 2,  9,  9, 10, 10, 7, 6,  11, 2,  2,  10, 9,  2, 12,
+                                             2, 10, 10, 7, 7,  13, 9, 12, 2,  12, 14, 14, 14, 15};
+    const uint8_t kUpper[kShowcaseSectors] = {4, 2,  9,  9, 10, 10, 8, 6,  11, 2,  2,  10, 9,  2, 12,
+                                              2, 10, 10, 7, 7,  13, 9, 12, 2,  12, 14, 14, 14, 15};
     for (const LevelSegmentDesc& seg : level.segments)
         for (const LevelEdge& edge : seg.edges) {
             LevelSideDesc& side = level.sides[static_cast<size_t>(edge.side)];
@@ -411,11 +411,11 @@ std::vector<uint8_t> showcase_level() {
         level_action(10, {w16(13), b8(230)}),
         level_action(17, {}),
         level_action(0, {w16(21), w16(160), w16(32), b8(0), b8(0), b8(6), b8(1), b8(8), b8(0)}),  // door l up
-        level_action(10, {w16(15), b8(255)}),                                                  // the corridor lights up
-        level_action(29, {w16(2)}),                                                            // space combat
-        level_action(28, {w16(0), w16(0)}),                                                    // the red key is held
-        level_action(29, {w16(5)}),                                                            // the automap
-        level_action(29, {w16(0)}),                                                            // the star map
+        level_action(10, {w16(15), b8(255)}),  // the corridor lights up
+        level_action(29, {w16(2)}),            // space combat
+        level_action(28, {w16(0), w16(0)}),    // the red key is held
+        level_action(29, {w16(5)}),            // the automap
+        level_action(29, {w16(0)}),            // the star map
     };
     // The switch works only with the red key, and as often as it is used.
     level.events = {{7, 0, 1}, {2, 3}, {4}, {5}, {6}, {8}, {9}};

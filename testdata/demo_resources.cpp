@@ -298,8 +298,8 @@ std::vector<DemoFile> demo_resource_files() {
     add("PACS\\TURNIES.WAC", ship_sprite_bank());
     add("PACS\\UPLIFS.WIF", space_effect_bank());
     add("PACS\\MAPSIDES.WAC", automap_frames());
-    const std::pair<const char*, int> screens[] = {{"SCANSCR", kGreen}, {"TELEPORT", kCyan}, {"LNAV", kOrange},
-                                                   {"PODSCRN", kYellow}};
+    const std::pair<const char*, int> screens[] = {
+        {"SCANSCR", kGreen}, {"TELEPORT", kCyan}, {"LNAV", kOrange}, {"PODSCRN", kYellow}};
     int seed = 0;
     for (const auto& [name, hue] : screens) add(std::string("PACS\\") + name + ".PAC", screen_picture(hue, ++seed));
     add("PACS\\OPTIONSC.PAC", menu_screen());

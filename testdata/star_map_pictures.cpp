@@ -56,7 +56,8 @@ struct Canvas {
     void triangle(int cx, int cy, int size, int dx, int dy, int c) {  // pointing along (dx, dy)
         for (int k = 0; k <= size; ++k) {
             int half = size - k;
-            for (int t = -half; t <= half; ++t) set(cx + dx * (k - size / 2) + dy * t, cy + dy * (k - size / 2) + dx * t, c);
+            for (int t = -half; t <= half; ++t)
+                set(cx + dx * (k - size / 2) + dy * t, cy + dy * (k - size / 2) + dx * t, c);
         }
     }
     void text(const char* s, int x, int y, int c, GameFont which = GameFont::Small) {
@@ -139,10 +140,10 @@ std::vector<uint8_t> star_map_screen_pixels() {
     Canvas c;
     c.fill(0, 0, kWidth - 1, kHeight - 1, shade(kBlue, 2));
     for (int y = 0; y < kHeight; y += 4) c.fill(0, y, kWidth - 1, y, shade(kBlue, 3));
-    c.sunk(16, 29, 399, 343);   // the map
-    c.sunk(416, 12, 623, 255);  // the system's panel
-    c.sunk(416, 288, 623, 440); // the course panel
-    c.sunk(44, 13, 371, 24);    // the remaining count
+    c.sunk(16, 29, 399, 343);                    // the map
+    c.sunk(416, 12, 623, 255);                   // the system's panel
+    c.sunk(416, 288, 623, 440);                  // the course panel
+    c.sunk(44, 13, 371, 24);                     // the remaining count
     c.fill(24, 432, 268, 464, shade(kBlue, 6));  // the status line's button
     c.sunk(36, 435, 259, 455);
     // Tiles of the markers, stars and planets, cut out by the game.
@@ -153,8 +154,10 @@ std::vector<uint8_t> star_map_screen_pixels() {
         int x0, y0, x1, y1;
         const char* text;
     };
-    const Labelled commands[] = {{24, 364, 79, 421, "Links"}, {88, 364, 143, 421, "Bridge"},
-                                 {152, 364, 207, 421, "Find"}, {216, 364, 271, 421, "Course"}};
+    const Labelled commands[] = {{24, 364, 79, 421, "Links"},
+                                 {88, 364, 143, 421, "Bridge"},
+                                 {152, 364, 207, 421, "Find"},
+                                 {216, 364, 271, 421, "Course"}};
     for (const auto& b : commands) {
         c.button(b.x0, b.y0, b.x1, b.y1, kCyan);
         c.label(b.text, b.x0, b.y0, b.x1, b.y1, 15);
@@ -163,11 +166,11 @@ std::vector<uint8_t> star_map_screen_pixels() {
     c.button(320, 364, 347, 395, kPurple);
     c.triangle(333, 379, 8, 0, -1, shade(kPurple, 15));  // pitch -
     c.button(320, 424, 347, 456, kPurple);
-    c.triangle(333, 440, 8, 0, 1, shade(kPurple, 15));   // pitch +
+    c.triangle(333, 440, 8, 0, 1, shade(kPurple, 15));  // pitch +
     c.button(292, 396, 319, 423, kPurple);
     c.triangle(305, 409, 8, -1, 0, shade(kPurple, 15));  // yaw +
     c.button(348, 396, 376, 423, kPurple);
-    c.triangle(362, 409, 8, 1, 0, shade(kPurple, 15));   // yaw -
+    c.triangle(362, 409, 8, 1, 0, shade(kPurple, 15));  // yaw -
     c.button(357, 361, 386, 389, kOrange);
     c.label("Up", 357, 361, 386, 389, 15);
     c.button(357, 430, 386, 458, kOrange);
@@ -186,9 +189,9 @@ std::vector<uint8_t> star_map_screen_pixels() {
 std::vector<uint8_t> star_editor_pixels() {
     Canvas c;
     c.fill(0, 0, kWidth - 1, kHeight - 1, shade(kPurple, 2));
-    c.frame(0, 0, 319, 319, 0x3A);     // top view
+    c.frame(0, 0, 319, 319, 0x3A);  // top view
     c.fill(320, 80, 639, 239, 0);
-    c.frame(320, 80, 639, 239, 0x3B);  // side view
+    c.frame(320, 80, 639, 239, 0x3B);                                                     // side view
     for (int k = 0; k < 16; ++k) c.fill(320 + 20 * k, 0, 339 + 20 * k, 23, 16 * k + 12);  // colour bar
     struct Labelled {
         int x0, y0, x1, y1;
@@ -222,10 +225,8 @@ std::vector<uint8_t> star_editor_pixels() {
         int x = 252 + 16 * (type % 4), y = 384 + 16 * (type / 4);
         int hue = type < 12 ? std::array{kYellow, kGreen, kOrange}[size_t(type / 4)] : type == 12 ? kRed : kCyan;
         c.button(x, y, x + 15, y + 15, hue);
-        if (type == 15)
-            c.disc(x + 7.5, y + 7.5, 5, shade(kBlue, 8), shade(kBlue, 14));
-        else
-            c.triangle(x + 7, y + 8, 2 + (type < 12 ? type % 4 : 3), 0, -1, shade(hue, 15));
+        if (type == 15) c.disc(x + 7.5, y + 7.5, 5, shade(kBlue, 8), shade(kBlue, 14));
+        else c.triangle(x + 7, y + 8, 2 + (type < 12 ? type % 4 : 3), 0, -1, shade(hue, 15));
     }
     c.text("Ships", 252, 370, 15);
     // Races: a swatch of each beside its row of marks.

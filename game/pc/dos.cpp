@@ -161,13 +161,6 @@ DosResult dos_close(uint16_t handle) {
     return done();
 }
 
-DosResult dos_commit(uint16_t handle) {
-    OpenFile* f = file_of(handle);
-    if (!f) return fail(kDosInvalidHandle);
-    if (::fsync(f->fd) != 0) return fail(kDosAccessDenied);
-    return done();
-}
-
 DosResult dos_read(uint16_t handle, void* buffer, uint32_t count) {
     OpenFile* f = file_of(handle);
     if (!f) return fail(kDosInvalidHandle);

@@ -171,7 +171,6 @@ const char* decloaked_text() { return "YOU HAVE BEEN DECLOAKED"; }
 const char* enemy_cloaked_text() { return "ENEMY CLOAKED"; }
 const char* disabled_device_text() { return "DISABLED"; }
 
-
 // The bridge a hyperjump enters.
 int32_t bridge_entries = 0;
 void enter_bridge_screen() {

@@ -39,7 +39,6 @@ const char* const RACE_NAMES[4] = {"Imperial", "Varg", "Pirate", "Mixed"};
 
 const char* const NUMBER_WORDS[8] = {"no", "one", "two", "three", "four", "five", "six", "seven"};
 
-
 const SystemInfoTexts SYSTEM_INFO_TEXTS = {
     "Destroyed by the Dark Beings",
     "planets",

@@ -52,9 +52,9 @@ extern const char* const NUMBER_WORDS[8];
 
 // The star map's information panel, one line after the other.
 struct SystemInfoTexts {
-    const char* destroyed;      // line 1 of a destroyed system
-    const char* planets;        // follows race and number word
-    const char* base;           // followed by the base planet's name
+    const char* destroyed;  // line 1 of a destroyed system
+    const char* planets;    // follows race and number word
+    const char* base;       // followed by the base planet's name
     const char* no_ships_known;
     const char* ships_present;
     const char* station;
@@ -67,7 +67,7 @@ extern const SystemInfoTexts SYSTEM_INFO_TEXTS;
 
 // The star map's status line, course panel and remaining count.
 struct StarMapTexts {
-    const char* stasis;    // where the next Stasis unit lies
+    const char* stasis;  // where the next Stasis unit lies
     const char* halted;
     const char* ravaging;
     const char* approaching;
@@ -88,8 +88,3 @@ struct StarEditorTexts {
     const char* save_failed;
 };
 extern const StarEditorTexts STAR_EDITOR_TEXTS;
-
-// What the Dark Beings' advance shows on the status line: the text, then the
-// destroyed system's name.
-enum DarkBeingsText { DESTROYED_SYSTEM, DARK_BEINGS_TEXT_COUNT };
-extern const char* const DARK_BEINGS_TEXTS[DARK_BEINGS_TEXT_COUNT];

@@ -61,7 +61,8 @@ TEST_F(StarEditorTest, EveryZoneCornerHitsItsZone) {
     auto check = [](const HotZone* zones, int count) {
         for (int zone = 0; zone < count; ++zone) {
             const HotZone& z = zones[zone];
-            for (auto [x, y] : {std::pair{z.x_min, z.y_min}, {z.x_max, z.y_min}, {z.x_min, z.y_max}, {z.x_max, z.y_max}}) {
+            for (auto [x, y] :
+                 {std::pair{z.x_min, z.y_min}, {z.x_max, z.y_min}, {z.x_min, z.y_max}, {z.x_max, z.y_max}}) {
                 int hit = hit_test_hot_zones(zones, count - 1, x, y);
                 // A corner inside a later zone belongs to that one.
                 const HotZone& h = zones[hit < 0 ? 0 : hit];
@@ -264,13 +265,13 @@ TEST_F(StarEditorTest, WithoutASelectionTheStarHandlersDoNothing) {
     StarSystem before = star_at(0);
     click(300, 300);  // select nothing
     ASSERT_EQ(selected(), -1);
-    click(400, 290);               // remove link
-    click(20, 340);                // remove ship
+    click(400, 290);                    // remove link
+    click(20, 340);                     // remove ship
     click(320 + 20 * 3 + 3, 10, true);  // colour bar, right button
-    click(330, 400);               // race
-    click(470, 35);                // link mode
+    click(330, 400);                    // race
+    click(470, 35);                     // link mode
     EXPECT_FALSE(star_editor.link_mode);
-    click(400, 35);                // delete
+    click(400, 35);  // delete
     EXPECT_EQ(game_state().star_count, 1u);
     EXPECT_EQ(std::memcmp(&before, &star_at(0), sizeof before), 0);
 }

@@ -47,8 +47,8 @@ TEST_F(StarMapScreenTest, ProjectionOfStars) {
         {"straight ahead", 0, 0, 0, 250, 10, 20, 0, 218, 167, 250, 12},
         {"farther away", 0, 0, 0, 300, 10, 20, 0, 216, 171, 300, 12},
         {"lifted", 0, 0, 30, 250, 10, 20, 0, 218, 137, 250, 12},
-        {"a quarter turn of yaw", RIGHT_ANGLE, 0, 0, 250, 0, 0, 50, 158, 187, 250, 12},
-        {"a quarter turn of pitch", 0, RIGHT_ANGLE, 0, 250, 0, 40, 0, 208, 187, 290, 11},
+        {"a quarter turn of yaw", QUARTER_TURN, 0, 0, 250, 0, 0, 50, 158, 187, 250, 12},
+        {"a quarter turn of pitch", 0, QUARTER_TURN, 0, 250, 0, 40, 0, 208, 187, 290, 11},
         {"nearest brightness", 0, 0, 0, 250, 0, 0, -225, 208, 187, 25, 15},
         {"farthest brightness", 0, 0, 0, 250, 0, 0, 230, 208, 187, 480, 8},
         {"nearer than the rule knows", 0, 0, 0, 250, 0, 0, -240, 208, 187, 10, 15},
@@ -138,8 +138,8 @@ TEST_F(StarMapScreenTest, KeyPairsTurnAndZoom) {
         int pair;
         int32_t pitch, yaw, distance;
     };
-    const Case cases[] = {{0, 32, 0, 300}, {1, -32, 0, 300}, {2, 0, 0, 300}, {3, 0, 0, 300}, {4, 0, 0, 300},
-                          {5, 0, -32, 300}, {6, 0, 32, 300}, {7, 0, 0, 310}, {8, 0, 0, 290}};
+    const Case cases[] = {{0, 32, 0, 300},  {1, -32, 0, 300}, {2, 0, 0, 300}, {3, 0, 0, 300}, {4, 0, 0, 300},
+                          {5, 0, -32, 300}, {6, 0, 32, 300},  {7, 0, 0, 310}, {8, 0, 0, 290}};
     for (const Case& c : cases) {
         GameState& g = game_state();
         g.map_pitch = g.map_yaw = 0;
@@ -223,10 +223,10 @@ TEST_F(StarMapScreenTest, MarkersAreDrawnStrictlyInsideTheirBounds) {
         bool drawn;
     };
     const Case cases[] = {
-        {-199, 0, 16, 187, false}, {-198, 0, 16, 187, true},   // x 9 and 10
-        {198, 0, 399, 187, false}, {197, 0, 399, 187, true},   // x 406 and 405
-        {0, 166, 208, 29, false},  {0, 165, 208, 29, true},    // y 21 and 22
-        {0, -162, 208, 343, false}, {0, -161, 208, 343, true}, // y 349 and 348
+        {-199, 0, 16, 187, false},  {-198, 0, 16, 187, true},   // x 9 and 10
+        {198, 0, 399, 187, false},  {197, 0, 399, 187, true},   // x 406 and 405
+        {0, 166, 208, 29, false},   {0, 165, 208, 29, true},    // y 21 and 22
+        {0, -162, 208, 343, false}, {0, -161, 208, 343, true},  // y 349 and 348
     };
     for (const Case& c : cases) {
         clear();
@@ -326,9 +326,9 @@ TEST_F(StarMapScreenTest, TheInformationPanelShowsTheHerosSystemWhileNothingIsSe
     set_galaxy({star(0, 0, 0, "Alpha"), star(5, 0, 0, "Beta")});
     game_state().hero_system = 1;
     draw_system_info();
-    EXPECT_GT(nonzero(416, 17, 623, 30), 0);       // the name
-    EXPECT_EQ(pixel(520, 78), 0xA8);              // the star of the picture
-    EXPECT_GT(nonzero(424, 126, 618, 175), 0);    // the three lines
+    EXPECT_GT(nonzero(416, 17, 623, 30), 0);    // the name
+    EXPECT_EQ(pixel(520, 78), 0xA8);            // the star of the picture
+    EXPECT_GT(nonzero(424, 126, 618, 175), 0);  // the three lines
     EXPECT_EQ(game_state().selected_system, -1);
     current_screen = SCREEN_BRIDGE;
     clear();

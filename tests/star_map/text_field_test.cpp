@@ -50,11 +50,23 @@ protected:
 };
 
 TEST_F(TextFieldTest, TheTableHoldsItsControlsAndCharacters) {
-    const std::pair<uint8_t, uint8_t> entries[] = {
-        {kEsc, TEXT_KEY_ESCAPE}, {kBackspace, TEXT_KEY_BACKSPACE}, {kEnter, TEXT_KEY_ENTER}, {114, TEXT_KEY_ENTER},
-        {kCapsLock, TEXT_KEY_CASE}, {kHome, TEXT_KEY_HOME}, {kEnd, TEXT_KEY_END}, {kInsert, TEXT_KEY_INSERT},
-        {kDelete, TEXT_KEY_DELETE}, {kKeyA, 0x46}, {kKeyW, 0x43}, {kKey1, 0x31}, {kSpace, 0x20}, {113, 0x2E},
-        {kF1, TEXT_KEY_IGNORED}, {0, TEXT_KEY_IGNORED}, {127, TEXT_KEY_IGNORED}};
+    const std::pair<uint8_t, uint8_t> entries[] = {{kEsc, TEXT_KEY_ESCAPE},
+                                                   {kBackspace, TEXT_KEY_BACKSPACE},
+                                                   {kEnter, TEXT_KEY_ENTER},
+                                                   {114, TEXT_KEY_ENTER},
+                                                   {kCapsLock, TEXT_KEY_CASE},
+                                                   {kHome, TEXT_KEY_HOME},
+                                                   {kEnd, TEXT_KEY_END},
+                                                   {kInsert, TEXT_KEY_INSERT},
+                                                   {kDelete, TEXT_KEY_DELETE},
+                                                   {kKeyA, 0x46},
+                                                   {kKeyW, 0x43},
+                                                   {kKey1, 0x31},
+                                                   {kSpace, 0x20},
+                                                   {113, 0x2E},
+                                                   {kF1, TEXT_KEY_IGNORED},
+                                                   {0, TEXT_KEY_IGNORED},
+                                                   {127, TEXT_KEY_IGNORED}};
     for (auto [scan, value] : entries) EXPECT_EQ(TEXT_KEY_TABLE[scan], value) << int(scan);
     // No key gives S (53h).
     for (uint8_t v : TEXT_KEY_TABLE) EXPECT_NE(v, 0x53);

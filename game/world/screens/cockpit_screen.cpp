@@ -20,6 +20,7 @@
 #include "world/interior/level/resource_sets.h"
 #include "world/screens/cockpit_panels.h"
 #include "world/screens/ship_panels.h"
+#include "world/screens/star_map_screen.h"
 #include "world/space/bridge_actions.h"
 #include "world/space/combat_simulation.h"
 #include "world/space/enemy_ai.h"

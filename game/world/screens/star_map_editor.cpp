@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "pc/clib.h"
 #include "pc/machine.h"
 #include "pc/pump.h"
 #include "platform/ilbm_pictures.h"
@@ -53,11 +54,9 @@ StarSystem& selected() { return g().star_table[g().selected_system]; }
 
 uint8_t* pixel(int32_t x, int32_t y) { return pc::lin(back_buffer + uint32_t(y) * SCREEN_WIDTH + uint32_t(x)); }
 
-
 void copy_picture16(int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y) {
     for (int32_t row = 0; row < 16; ++row) std::memmove(pixel(to_x, to_y + row), pixel(from_x, from_y + row), 16);
 }
-
 
 // Galaxy coordinates of a view's pixel, and back.
 struct ViewPoint {
@@ -92,7 +91,8 @@ void view_drag(bool top, uint16_t click_y) {
     SharedIrqRecord& r = irq_record();
     if (r.buttons == 0) return;
     int32_t px = r.pointer_x, py = r.pointer_y;
-    bool inside = top ? (px >= 1 && px <= 318 && py >= 2 && py <= 318) : (px >= 321 && px <= 638 && py >= 81 && py <= 238);
+    bool inside =
+        top ? (px >= 1 && px <= 318 && py >= 2 && py <= 318) : (px >= 321 && px <= 638 && py >= 81 && py <= 238);
     if (!inside) return;
     click_push(uint16_t(px), uint16_t(py | (click_y & 0x8000)));
     ViewPoint p = galaxy_at(top, px, py);
@@ -130,7 +130,8 @@ void add_star_click(uint16_t, uint16_t) {
     s.z = star_editor.cursor.z;
     s.colour_class = star_editor.colour_class;
     std::memset(s.name, ' ', 15);
-    std::memcpy(s.name, STAR_EDITOR_TEXTS.default_name, std::min<size_t>(15, std::strlen(STAR_EDITOR_TEXTS.default_name)));
+    std::memcpy(s.name, STAR_EDITOR_TEXTS.default_name,
+                std::min<size_t>(15, std::strlen(STAR_EDITOR_TEXTS.default_name)));
     s.ships = 0;
     std::fill(std::begin(s.links), std::end(s.links), NO_LINK);
     s.race = 3;
@@ -149,10 +150,8 @@ void delete_star_click(uint16_t, uint16_t) {
     std::memmove(&g().star_table[d], &g().star_table[d + 1], sizeof(StarSystem) * (g().star_count - d));
     for (uint32_t i = 0; i < g().star_count; ++i)
         for (uint8_t& l : g().star_table[i].links) {
-            if (l == d)
-                l = NO_LINK;
-            else if (l > d && l != NO_LINK)
-                l = uint8_t(l - 1);
+            if (l == d) l = NO_LINK;
+            else if (l > d && l != NO_LINK) l = uint8_t(l - 1);
         }
 }
 
@@ -330,7 +329,8 @@ void draw_ship_list() {
     for (int i = 0; i < ships_file_count(s.ships); ++i) {
         uint8_t entry = ships_file_entry(s.ships, i);
         int32_t y = 336 + 16 * i;
-        print_in_colour(entry == SHIPS_ENTRY_BASE ? STAR_EDITOR_TEXTS.base_entry : OBJECT_TYPE_NAMES[entry], 0, y, 0xDB);
+        print_in_colour(entry == SHIPS_ENTRY_BASE ? STAR_EDITOR_TEXTS.base_entry : OBJECT_TYPE_NAMES[entry], 0, y,
+                        0xDB);
         if (entry != SHIPS_ENTRY_BASE) continue;
         char number[16];
         *format_decimal(uint32_t(uint16_t(s.base_planet)), number) = 0;
@@ -403,9 +403,9 @@ const HotZone EDITOR_HOT_ZONES[EDITOR_ZONE_COUNT] = {
     {424, 527, 380, 395},  // enemy strength
 };
 const EditorHandler EDITOR_HANDLERS[EDITOR_ZONE_COUNT] = {
-    top_view_click,     side_view_click,   colour_bar_click, add_star_click,    delete_star_click,
-    link_mode_on_click, add_ship_click,    remove_ship_click, rename_click,     show_links_click,
-    remove_link_click,  editor_save_click, find_click,        race_click,       strength_click,
+    top_view_click,     side_view_click,   colour_bar_click,  add_star_click, delete_star_click,
+    link_mode_on_click, add_ship_click,    remove_ship_click, rename_click,   show_links_click,
+    remove_link_click,  editor_save_click, find_click,        race_click,     strength_click,
 };
 static_assert(std::size(EDITOR_HOT_ZONES) == std::size(EDITOR_HANDLERS));
 
@@ -423,8 +423,9 @@ static_assert(std::size(LINK_MODE_HOT_ZONES) == std::size(LINK_MODE_HANDLERS));
 
 void editor_save_click(uint16_t, uint16_t) {
     if (g().star_count == 0) return;
-    star_editor.message = save_stars_file(g().star_count * uint32_t(sizeof(StarSystem))) ? STAR_EDITOR_TEXTS.saved
-                                                                                         : STAR_EDITOR_TEXTS.save_failed;
+    star_editor.message = save_stars_file(g().star_count * uint32_t(sizeof(StarSystem)))
+                              ? STAR_EDITOR_TEXTS.saved
+                              : STAR_EDITOR_TEXTS.save_failed;
 }
 
 int32_t pick_hex_value() {
@@ -505,7 +506,7 @@ void star_editor_screen() {
                     input_flush();
                     return;
                 }
-                if (key == kF2) save_screenshot();
+                if (key == kF2 && !save_screenshot()) pc::printf("%s\n", SCREENSHOT_FAILED_TEXT);
             }
             Click click;
             if (click_pop(&click)) {

@@ -16,7 +16,7 @@ struct StarEditorState {
     EditorCursor cursor{};
     uint8_t colour_class = 0;  // of new stars, a multiple of 16
     bool link_mode = false;
-    bool links_hidden = false;  // kept between editor sessions
+    bool links_hidden = false;      // kept between editor sessions
     const char* message = nullptr;  // the last save's result, shown until the next click
 };
 extern StarEditorState star_editor;

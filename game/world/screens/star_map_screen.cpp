@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "pc/clib.h"
 #include "pc/machine.h"
 #include "platform/fixed_point_maths.h"
 #include "platform/ilbm_pictures.h"
@@ -53,7 +54,6 @@ GameState& g() { return game_state(); }
 bool valid_system(int32_t s) { return s >= 0 && uint32_t(s) < game_state().star_count; }
 
 void use_clip(const ScreenBox& b) { clip_rect = {b.left, b.top, b.right, b.bottom}; }
-
 
 // Centred in `width` pixels from `left`.
 void print_centred(const char* text, int32_t left, int32_t width, int32_t y, uint8_t ink) {
@@ -203,7 +203,7 @@ bool starmap_input() {
     SharedIrqRecord& r = irq_record();
     for (uint8_t key; key_pop(&key);) {
         if (key == kEscape) return false;
-        if (key == kF2) save_screenshot();
+        if (key == kF2 && !save_screenshot()) pc::printf("%s\n", SCREENSHOT_FAILED_TEXT);
     }
     Click click;
     if (click_pop(&click)) {
@@ -224,28 +224,28 @@ bool starmap_input() {
 }  // namespace
 
 const HotZone STARMAP_HOT_ZONES[STARMAP_ZONE_COUNT] = {
-    {16, 399, 28, 343},   // map: pick a star
-    {420, 619, 288, 400}, // course panel: a neighbour's gate
-    {416, 639, 442, 465}, // jump
-    {152, 207, 364, 421}, // find by name
-    {24, 79, 364, 421},   // hyperlink filter
-    {88, 143, 364, 421},  // bridge
-    {216, 271, 364, 421}, // plot a course to the selection
-    {320, 347, 364, 395}, // pitch -
-    {320, 347, 424, 456}, // pitch +
-    {292, 319, 396, 423}, // yaw +
-    {348, 376, 396, 423}, // yaw -
-    {357, 386, 361, 389}, // lift +
-    {357, 386, 430, 458}, // lift -
-    {281, 310, 361, 389}, // zoom in
-    {281, 310, 430, 458}, // zoom out
-    {24, 268, 432, 464},  // status line: a course to the system it names
+    {16, 399, 28, 343},    // map: pick a star
+    {420, 619, 288, 400},  // course panel: a neighbour's gate
+    {416, 639, 442, 465},  // jump
+    {152, 207, 364, 421},  // find by name
+    {24, 79, 364, 421},    // hyperlink filter
+    {88, 143, 364, 421},   // bridge
+    {216, 271, 364, 421},  // plot a course to the selection
+    {320, 347, 364, 395},  // pitch -
+    {320, 347, 424, 456},  // pitch +
+    {292, 319, 396, 423},  // yaw +
+    {348, 376, 396, 423},  // yaw -
+    {357, 386, 361, 389},  // lift +
+    {357, 386, 430, 458},  // lift -
+    {281, 310, 361, 389},  // zoom in
+    {281, 310, 430, 458},  // zoom out
+    {24, 268, 432, 464},   // status line: a course to the system it names
 };
 const StarMapHandler STARMAP_HANDLERS[STARMAP_ZONE_COUNT] = {
-    pick_star_at,           gate_icon_click,       jump_click,           find_click,
-    toggle_course_only,     bridge_click,          course_click,         map_pitch_minus_button,
-    map_pitch_plus_button,  map_yaw_plus_button,   map_yaw_minus_button, map_lift_plus_button,
-    map_lift_minus_button,  map_zoom_in_button,    map_zoom_out_button,  course_to_status_system,
+    pick_star_at,          gate_icon_click,     jump_click,           find_click,
+    toggle_course_only,    bridge_click,        course_click,         map_pitch_minus_button,
+    map_pitch_plus_button, map_yaw_plus_button, map_yaw_minus_button, map_lift_plus_button,
+    map_lift_minus_button, map_zoom_in_button,  map_zoom_out_button,  course_to_status_system,
 };
 static_assert(std::size(STARMAP_HOT_ZONES) == std::size(STARMAP_HANDLERS));
 
@@ -369,8 +369,7 @@ SystemInfoLines system_info_lines(const StarSystem& s, const PlanetLayout& layou
     const SystemInfoTexts& t = SYSTEM_INFO_TEXTS;
     SystemInfoLines info;
     std::string* lines = info.line;
-    if (s.ships == SHIPS_DESTROYED)
-        lines[0] = t.destroyed;
+    if (s.ships == SHIPS_DESTROYED) lines[0] = t.destroyed;
     else
         lines[0] = std::string(RACE_NAMES[star_race(s)]) + ", " + NUMBER_WORDS[std::clamp(layout.count, 0, 7)] + " " +
                    t.planets;
@@ -541,8 +540,7 @@ void best_name_match() {
         int32_t n = std::min(typed_length, length(name)), score = 0;
         for (int32_t p = 0; p < n; ++p) {
             char c = char(name[p] | 0x20);
-            if (c == char(typed[p] | 0x20))
-                score += 15 - p;
+            if (c == char(typed[p] | 0x20)) score += 15 - p;
             else if ((p > 0 && c == char(typed[p - 1] | 0x20)) || c == char(typed[p + 1] | 0x20))
                 score += (15 - p) / 2 + (15 - p) / 4;
         }

@@ -15,9 +15,9 @@
 // One star as the current view sees it. The rotated values are kept in 64
 // bits: a galaxy read from a file may place stars anywhere in the 32-bit range.
 struct StarProjection {
-    int64_t x;      // rotated
-    int64_t y;      // rotated
-    int64_t depth;  // rotated z plus map_distance
+    int64_t x;         // rotated
+    int64_t y;         // rotated
+    int64_t depth;     // rotated z plus map_distance
     int32_t screen_x;  // NOT_ON_SCREEN behind the camera or beyond the screen's range
     int32_t screen_y;
     int32_t colour;
