@@ -12,6 +12,7 @@
 #include "testdata/bytes.h"
 #include "testdata/demo_maps.h"
 #include "testdata/demo_resources.h"
+#include "testdata/disc_image.h"
 #include "testdata/font.h"
 #include "testdata/galaxy.h"
 #include "testdata/ilbm_picture.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
         write_demo_saves(root);
         std::string fight = testdata::cockpit_fight_script();
         testdata::write_file(root / "FIGHT.TXT", std::vector<uint8_t>(fight.begin(), fight.end()));
+        testdata::write_demo_disc(root);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "drune_demo: %s\n", e.what());
         return 1;

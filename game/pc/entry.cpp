@@ -1,6 +1,7 @@
 #include "entry.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 
@@ -34,6 +35,7 @@ int run_process(const char* name, DosMain program, int argc, char** argv) {
     Config config;
     std::error_code ec;
     config.root = std::filesystem::current_path(ec);
+    if (const char* sheet = std::getenv("DRUNE_CD"); sheet && *sheet) config.cd_sheet = sheet;
     boot(config, std::move(host));
     int status = run_dos_program(program, argc, argv);
     shutdown();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cd_drive.h"
 #include "dos_internal.h"
 #include "joystick_bios.h"
 #include "mouse_driver.h"
@@ -37,6 +38,7 @@ Machine& boot(const Config& config, std::unique_ptr<Host> host) {
     install_video_card();
     install_mouse_driver();
     install_joystick_bios();
+    install_cd_drive(config.cd_sheet);
     return *current;
 }
 

@@ -29,6 +29,7 @@ namespace pc {
 struct Config {
     MemoryConfig memory;
     std::filesystem::path root = ".";  // the game directory
+    std::filesystem::path cd_sheet;    // the disc image's CUE sheet; empty: no CD drive
 };
 
 struct OpenFile;

@@ -1,5 +1,6 @@
 #include "pump.h"
 
+#include "cd_drive.h"
 #include "machine.h"
 #include "video_card.h"
 
@@ -52,6 +53,7 @@ bool run_keyboard() {
 bool run_due() {
     machine().host->poll();
     machine().video->retrace_check();
+    cd_drive_pump();
     bool ran = run_timers();
     ran |= run_keyboard();
     return ran;

@@ -4,5 +4,3 @@
 
 #include "pc/machine.h"
 
-void cd_stop_audio() {}   // CD access
-void cd_unlock_door() {}  // CD access

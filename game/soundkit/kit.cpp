@@ -13,6 +13,7 @@
 
 #include "ail.h"
 #include "pc/audio.h"
+#include "pc/cd_drive.h"
 #include "pc/clib.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
@@ -129,6 +130,7 @@ void mix(Kit& k, int16_t* out, int frames) {
             s.position += s.step * static_cast<uint64_t>(frames);
             if ((s.position >> 32) >= s.sound->frames()) s.status = SMP_DONE;
         }
+        pc::cd_input_skip(frames);
         k.frame += static_cast<uint64_t>(frames);
         advance_sequences(k, k.frame);
         return;
@@ -144,6 +146,7 @@ void mix(Kit& k, int16_t* out, int frames) {
         std::fill(k.mix_right.begin(), k.mix_right.end(), 0.0f);
         for (auto& s : k.samples)
             if (s.status == SMP_PLAYING) mix_sample(s, k.mix_left.data(), k.mix_right.data(), n);
+        pc::cd_input_mix(k.mix_left.data(), k.mix_right.data(), n);
         if (k.synth) {
             k.synth->render(k.synth_left.data(), k.synth_right.data(), n);
             for (int i = 0; i < n; ++i) {

@@ -36,75 +36,6 @@ const std::vector<std::string> STANDIN_STEPS = {
 const char* intruder_alert_text() { return "INTRUDERS ABOARD"; }
 const char* intruders_gone_text() { return "INTRUDERS REPELLED"; }
 
-void cd_cache_anim_dirs() {}
-void cd_play_random_track() {}
-void cd_jukebox_check() {}
-void anim_player_stop() {}
-AnimRequest anim_requests[ANIM_SLOTS];
-int32_t anim_current_slot = -1;
-void anim_request(int slot, uint32_t key, uint32_t owner) {
-    AnimRequest& r = anim_requests[slot];
-    if (r.queued_key != 0) return;
-    if (r.key == 0) {
-        r.key = key;
-        r.owner = owner;
-    } else {
-        r.queued_key = key;
-        r.queued_owner = owner;
-    }
-}
-void anim_cancel(int slot) {
-    AnimRequest& r = anim_requests[slot];
-    r.queued_key = r.queued_owner = 0;
-    if (slot != anim_current_slot) r.key = r.owner = 0;
-}
-void anim_cancel_owner_clips(uint32_t owner) {
-    for (int slot = ANIM_SLOTS - 1; slot >= 0; --slot) {
-        AnimRequest& r = anim_requests[slot];
-        if (r.queued_owner == owner) r.queued_key = r.queued_owner = 0;
-        if (r.owner == owner && slot != anim_current_slot) r.key = r.owner = 0;
-    }
-}
-void anim_close_slot(int slot) {
-    if (slot < 0 || slot >= ANIM_SLOTS) return;
-    AnimRequest& r = anim_requests[slot];
-    r.key = r.queued_key;
-    r.owner = r.queued_owner;
-    r.queued_key = r.queued_owner = 0;
-    if (slot == anim_current_slot) anim_current_slot = -1;
-}
-void anim_start_current() {
-    if (anim_current_slot >= 0 && anim_requests[anim_current_slot].key == 0) anim_current_slot = -1;
-}
-
-void anim_init(int) {}
-AnimClipSize anim_clip_size(int slot) {
-    return slot == CLIP_SLOT_HERO_COMM ? AnimClipSize{96, 72} : AnimClipSize{0, 0};
-}
-uint32_t anim_window_offset = 0;
-namespace {
-int32_t clip_frames_left = 0;
-}  // namespace
-void anim_next_frame() {
-    if (anim_current_slot < 0) return;
-    if (clip_frames_left == 0) clip_frames_left = ANIM_STANDIN_FRAMES;
-    if (--clip_frames_left == 0) anim_close_slot(anim_current_slot);
-}
-void anim_restart_player_clip() {
-    const SpaceObject* hero = space_object(game_state().player_object);
-    if (hero == nullptr) return;
-    uint32_t key = static_cast<uint32_t>(hero->type & 0xFF) | static_cast<uint32_t>(hero->weapon & 3) << 8;
-    AnimRequest& r = anim_requests[CLIP_SLOT_HERO_COMM];
-    r.queued_key = r.queued_owner = 0;
-    if (r.key != key) anim_cancel(CLIP_SLOT_HERO_COMM);
-    anim_request(CLIP_SLOT_HERO_COMM, key, game_state().player_object);
-}
-void anim_shutdown() {}
-
-void cd_volume_up() {}
-void cd_volume_down() {}
-int32_t cd_volume = 128;
-void cd_set_volume() {}
 void item_found_dialog(int32_t) {}
 
 
@@ -141,9 +72,6 @@ void pod_screen() {}
 void choose_teleport_target() {}
 void automap_screen() {}
 
-void play_intro_cinematic() {}
-void play_victory_cinematic() {}
-void fade_palette_out() {}
 
 uint8_t auto_replace_option = 0;
 void scanner_enter_from_cockpit(int32_t, int32_t) { request_space_screen(SpaceScreen::Scanner); }
@@ -163,7 +91,6 @@ bool boarding_loot_exists() {
     return false;
 }
 void start_boarding(uint32_t) {}
-void play_defeat_cinematic() { game_lost(); }
 const char* reactivated_text() { return "SHIP REACTIVATED"; }
 const char* device_ready_text() { return "READY"; }
 const char* device_off_text() { return "OFF"; }

@@ -1,5 +1,5 @@
 // Routines and state of the units the game flow calls that are not built yet:
-// the intruder alert texts, CD access, animation, and the
+// the intruder alert texts, and the
 // interior's controls, movement, monsters, abilities, resource sets, fades,
 // campaign, cinematics and menu, and what the space simulation calls of the
 // space screens. Each unit deletes its own when it lands.
@@ -21,52 +21,13 @@ extern const std::vector<std::string> STANDIN_STEPS;
 const char* intruder_alert_text();
 const char* intruders_gone_text();
 
-// CD and animation
-void cd_cache_anim_dirs();
-void cd_play_random_track();
-void cd_jukebox_check();
-void anim_player_stop();
-// The clip slots of the space screens: per slot the current and the queued
-// request (key and owner); the stand-in only keeps the requests.
-struct AnimRequest {
-    uint32_t key;
-    uint32_t queued_key;
-    uint32_t owner;
-    uint32_t queued_owner;
-};
-inline constexpr int ANIM_SLOTS = 8;
-extern AnimRequest anim_requests[ANIM_SLOTS];
-extern int32_t anim_current_slot;
-void anim_request(int slot, uint32_t key, uint32_t owner);
-void anim_cancel(int slot);
-void anim_cancel_owner_clips(uint32_t owner);
-void anim_close_slot(int slot);
-void anim_start_current();
-// The animation player of the ship screens with its clip slots.
-void anim_init(int slots);
-// The clip of the hero's ship (slot 5) and the window of the current clip
-// (offset y x 640 + x, bit 31: no frame). The stand-in gives every clip a
-// size and a few frames, after which its slot closes.
-inline constexpr int CLIP_SLOT_HERO_COMM = 5;
-struct AnimClipSize {
-    int32_t width;
-    int32_t height;
-};
-AnimClipSize anim_clip_size(int slot);
-extern uint32_t anim_window_offset;
-inline constexpr int32_t ANIM_STANDIN_FRAMES = 12;
-void anim_next_frame();
-void anim_restart_player_clip();
-void anim_shutdown();
-void cd_stop_audio();
+// CD access and animation streams are built; their callers reach them here.
+#include "platform/anim_streams.h"
+#include "platform/cd_access.h"
+#include "world/screens/cinematics.h"
 
-// CD audio volume and the item-found dialog of a device room (room type -
-// 16): what the interior's hotkeys and use key call.
-void cd_volume_up();
-void cd_volume_down();
-// The CD audio volume (0..255) and its setting on the drive.
-extern int32_t cd_volume;
-void cd_set_volume();
+// The item-found dialog of a device room (room type - 16): what the
+// interior's use key calls.
 void item_found_dialog(int32_t room);
 
 // Intruders
@@ -96,10 +57,6 @@ void pod_screen();
 void choose_teleport_target();
 void automap_screen();
 
-// Cinematics, menu
-void play_intro_cinematic();
-void play_victory_cinematic();
-void fade_palette_out();
 
 // Space screens: the common preparation of the space screens, the way into
 // the scanner, the pod screen's option, intruders, boarding and the defeat
@@ -110,7 +67,6 @@ const char* destroyed_device_text();
 const char* replaced_device_text();
 bool boarding_loot_exists();
 void start_boarding(uint32_t attacker);
-[[noreturn]] void play_defeat_cinematic();
 // The texts of the energy model and the enemies.
 const char* reactivated_text();
 const char* device_ready_text();

@@ -370,8 +370,8 @@ TEST_F(CockpitTest, TheFireButtonShootsOnlyWhenTheLampIsLit) {
     EXPECT_EQ(game_state().all_hostile, 0xFF);
     EXPECT_EQ(anim_current_slot, CLIP_SLOT_HERO_COMM);
     EXPECT_EQ(hero.slots[SLOT_CLOAK].timer, 1) << "firing shortens the cloak, to 1 at least";
-    uint32_t window = anim_window_offset & 0x7FFFFFFF;
-    EXPECT_NE(anim_window_offset & 0x80000000u, 0u);
+    uint32_t window = anim_state.window & 0x7FFFFFFF;
+    EXPECT_NE(anim_state.window & 0x80000000u, 0u);
     EXPECT_GE(window % 640, 17u);
     EXPECT_LE(window % 640 + 96, 448u);
     EXPECT_GE(window / 640, 13u);

@@ -325,7 +325,7 @@ FlowEntry restart_level() {
 }
 
 FlowEntry lose_game() {
-    anim_player_stop();
+    anim_shutdown();
     show_picture_or_end(PICTURE_GAME_LOST);
     pool_free(picture_handle);
     picture_handle = 0;
@@ -348,10 +348,7 @@ FlowEntry win_game() {
     r.busy = 0xFF;
     play_music(6);
     show_picture_or_end(PICTURE_VICTORY);
-    play_victory_cinematic();
-    // The first picture's block has served the cinematic.
-    pool_free(picture_handle);
-    picture_handle = 0;
+    play_victory_cinematic();  // frees the picture
     if (show_picture(PICTURE_VICTORY_2)) {
         pool_free(picture_handle);
         picture_handle = 0;

@@ -213,14 +213,17 @@ void fire_player_weapon(int32_t, int32_t) {
     if (hero == nullptr || fire_lamp_image != FIRE_LAMP_READY) return;
     if (anim_current_slot == -1) {
         g.all_hostile = 0xFF;
-        AnimClipSize clip = anim_clip_size(CLIP_SLOT_HERO_COMM);
-        // A clip larger than the view keeps to its corner.
-        int32_t room_x = std::max(0, 431 - clip.width), room_y = std::max(0, 331 - clip.height);
-        int32_t x = 17 + static_cast<int32_t>((2 * int64_t{pc::rand()} * room_x) >> 16);
-        int32_t y = 13 + static_cast<int32_t>((2 * int64_t{pc::rand()} * room_y) >> 16);
-        anim_window_offset = (static_cast<uint32_t>(y) * SCREEN_WIDTH + static_cast<uint32_t>(x)) | 0x80000000u;
         anim_current_slot = CLIP_SLOT_HERO_COMM;
         anim_start_current();
+        if (anim_current_slot == CLIP_SLOT_HERO_COMM) {
+            // A clip larger than the view keeps to its corner.
+            const int32_t width = static_cast<int32_t>(anim_state.width);
+            const int32_t height = static_cast<int32_t>(anim_state.height);
+            int32_t room_x = std::max(0, 431 - width), room_y = std::max(0, 331 - height);
+            int32_t x = 17 + static_cast<int32_t>((2 * int64_t{pc::rand()} * room_x) >> 16);
+            int32_t y = 13 + static_cast<int32_t>((2 * int64_t{pc::rand()} * room_y) >> 16);
+            anim_state.window = (static_cast<uint32_t>(y) * SCREEN_WIDTH + static_cast<uint32_t>(x)) | ANIM_WINDOW_NO_BORDER;
+        }
     }
     hero->weapon_energy = static_cast<int8_t>(hero->weapon_energy - current_weapon_cost);
     draw_weapon_charge_bar();
@@ -374,7 +377,7 @@ SpaceScreen flight_screen_loop() {
     for (;;) {
         wait_for_frame();
         service_music();
-        anim_next_frame();
+        anim_step();
         draw_space_view();
         draw_target_device_icons();
         handle_device_keys();

@@ -357,7 +357,8 @@ void draw_star_points() {
 
 void update_starmap_clip() {
     int32_t current = anim_current_slot;
-    anim_next_frame();
+    anim_step();
+    if (anim_current_slot >= 0) anim_copy_frame(48, 60, 320, 200);
     if (current < 0 || anim_current_slot == current) return;
     g().ravaged_system = -1;
     draw_starmap_status_line();

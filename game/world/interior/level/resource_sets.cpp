@@ -194,3 +194,26 @@ void select_sound_bank_and_objects() {
     object_sprite_choice = choice.object_sprites;
     slot = load_checked_file(OBJECT_SPRITE_FILES[object_sprite_choice], lif_bank_check);
 }
+
+namespace {
+
+uint32_t player_clip_key(const SpaceObject& hero) {
+    return static_cast<uint32_t>(hero.type & 0xFF) | static_cast<uint32_t>(hero.weapon & 3) << 8;
+}
+
+}  // namespace
+
+void anim_queue_player_clip() {
+    const SpaceObject* hero = space_object(game_state().player_object);
+    if (hero != nullptr) anim_request(CLIP_SLOT_HERO_COMM, player_clip_key(*hero), game_state().player_object);
+}
+
+void anim_restart_player_clip() {
+    const SpaceObject* hero = space_object(game_state().player_object);
+    if (hero == nullptr) return;
+    const uint32_t key = player_clip_key(*hero);
+    AnimRequest& r = anim_requests[CLIP_SLOT_HERO_COMM];
+    r.queued_key = r.queued_owner = 0;
+    if (r.key != key) anim_cancel(CLIP_SLOT_HERO_COMM);
+    anim_queue_player_clip();
+}

@@ -108,3 +108,11 @@ struct LevelSoundAndObjects {
 };
 LevelSoundAndObjects level_sound_and_objects(int32_t level_kind, int32_t race, bool ravaged);
 void select_sound_bank_and_objects();
+
+// The hero's own clip on the ship screens: slot 5, its key the hero's type
+// (the clip set) with his weapon (the action). Queueing requests it behind
+// what the slot shows; restarting first drops what is queued there and
+// cancels the slot when it holds another key.
+inline constexpr int CLIP_SLOT_HERO_COMM = 5;
+void anim_queue_player_clip();
+void anim_restart_player_clip();
