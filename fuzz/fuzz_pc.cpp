@@ -35,9 +35,10 @@
 
 namespace drune_fuzz {
 
-FuzzPc::FuzzPc(bool sound_output) {
+FuzzPc::FuzzPc(bool sound_output, const std::filesystem::path& cd_sheet) {
     pc::Config config;
     config.root = fresh_folder();
+    config.cd_sheet = cd_sheet;
     // Room enough for the largest file a target reads; a smaller PC boots faster.
     config.memory.extended_kib = 3 * 1024;
     pc::HeadlessOptions options;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,7 +22,8 @@ class FuzzPc {
 public:
     // With `sound_output` the host mixes the sound kit's output (into
     // nothing), as a sound card would play it; without, the kit is silent.
-    explicit FuzzPc(bool sound_output = false);
+    // With `cd_sheet` the PC has a CD drive holding that disc image.
+    explicit FuzzPc(bool sound_output = false, const std::filesystem::path& cd_sheet = {});
     ~FuzzPc();
     FuzzPc(const FuzzPc&) = delete;
     FuzzPc& operator=(const FuzzPc&) = delete;

@@ -1,6 +1,8 @@
 // Writes the seed inputs of every fuzz target from the project's own writers:
 //   fuzz_seeds <folder>   gives <folder>/<target>/<n>.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,6 +12,7 @@
 #include "patch_folder.h"
 #include "testdata/companion_files.h"
 #include "testdata/demo_maps.h"
+#include "testdata/disc_image.h"
 #include "testdata/font.h"
 #include "testdata/galaxy.h"
 #include "testdata/saved_game.h"
@@ -115,6 +118,28 @@ std::map<std::string, std::vector<Bytes>> seeds() {
     s["texture_set"].push_back(full);
     s["sine"].push_back(testdata::sine_file());
 
+    {
+        const std::string sheet = testdata::cue_sheet({{"D.ISO", false, 0}, {"A.WAV", true, 150}, {"B.FLAC", true, 0}}) +
+                                  "FILE \"A.WAV\" WAVE\n  TRACK 04 AUDIO\n    INDEX 00 00:00:00\n    INDEX 01 00:00:02\n";
+        s["cue_sheet"].push_back(Bytes(sheet.begin(), sheet.end()));
+        Bytes sector(2048);
+        size_t at = 0;
+        for (const char* name : {"\0", "\1", "PLINTRO.MPG", "PLLM.MPG", "VSCFL.MPG"}) {
+            const size_t length = std::max<size_t>(1, std::strlen(name));
+            const size_t record = (33 + length + 1) & ~size_t(1);
+            sector[at] = static_cast<uint8_t>(record);
+            sector[at + 2] = 20;
+            sector[at + 10] = 100;
+            sector[at + 32] = static_cast<uint8_t>(length);
+            std::memcpy(&sector[at + 33], name, length);
+            at += record;
+        }
+        s["iso_directory"].push_back(sector);
+        std::vector<testdata::Pixels> frames;
+        for (int f = 0; f < 4; ++f) frames.push_back(testdata::Pixels(64, static_cast<uint8_t>(f * 3)));
+        s["anim_stream"].push_back(testdata::mpg_stream(16, 4, Bytes(768, 9), frames));
+        s["anim_stream"].push_back(testdata::demo_clip("PL", "PLLM.MPG"));
+    }
     s["font"].push_back(testdata::game_font(testdata::GameFont::Small));
     s["font"].push_back(testdata::game_font(testdata::GameFont::Medium7x12));
     s["font"].push_back(testdata::font_file(3, {{2, {0, 1, 1, 0, 0, 1}}, {1, {1, 1, 1}}}));

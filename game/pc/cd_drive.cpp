@@ -35,20 +35,15 @@ struct DiscFile {
     uint32_t frames = 0;  // frames (sectors) the file holds
     SNDFILE* sound = nullptr;
     std::ifstream data;
-};
-
-struct SndCloser {
-    void operator()(SNDFILE* f) const { sf_close(f); }
+    ~DiscFile() {
+        if (sound) sf_close(sound);
+    }
 };
 
 struct Disc {
     std::vector<DiscTrack> tracks;
     std::vector<std::unique_ptr<DiscFile>> files;
     uint32_t lead_out = 0;  // first sector behind the last track
-    ~Disc() {
-        for (auto& f : files)
-            if (f->sound) sf_close(f->sound);
-    }
 };
 
 struct Drive {

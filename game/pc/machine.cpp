@@ -71,3 +71,11 @@ MouseInput& mouse_input() { return machine().mouse; }
 JoystickInput& joystick_input() { return machine().joystick; }
 
 }  // namespace pc
+
+#if defined(__SANITIZE_ADDRESS__)
+// What libraries keep for the life of the process is not ours to free: the
+// session bus library that SDL opens on a desktop keeps a buffer, and libcue
+// keeps what it had built of a CUE sheet with a syntax error (a few hundred
+// bytes once per refused sheet).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libcue.so\n"; }
+#endif

@@ -48,7 +48,7 @@ inline Files anim_tree(const Files& extra = {}) {
 }
 
 class CdTest : public ::testing::Test {
-protected:
+public:
     void TearDown() override {
         pc::shutdown();
         std::error_code ec;

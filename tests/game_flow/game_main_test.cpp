@@ -269,7 +269,8 @@ TEST_F(GameTest, ANewGameWhoseMapCannotBeReadIsRefusedByName) {
     reboot();
     game_state().pending_damage = game_state().health = 100;
     EXPECT_EQ(run_until(1000, "150 key down Space\n151 key up Space\n", {"FIRST"}), 1) << out;
-    EXPECT_LT(pc::now_us(), 160 * pc::kTickMicroseconds) << "the run ended at the reset";
+    // The reset fades the palette out first (16 steps of 2 ticks).
+    EXPECT_LT(pc::now_us(), 190 * pc::kTickMicroseconds) << "the run ended at the reset";
     EXPECT_EQ(frames_run(), 1u);
     EXPECT_NE(out.find("\nMap file MAP.KLV cannot be used: its size does not fit a level.\n"), std::string::npos)
         << out;

@@ -434,8 +434,3 @@ std::unique_ptr<Host> make_sdl_host() {
 
 }  // namespace pc
 
-#if defined(__SANITIZE_ADDRESS__)
-// The session bus library that SDL opens on a desktop keeps a buffer for the
-// life of the process; it is not ours to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-#endif

@@ -8,6 +8,7 @@
 #include "pc/ports.h"
 #include "pc/pump.h"
 #include "platform/anim_streams.h"
+#include "platform/cd_access.h"
 #include "platform/ilbm_pictures.h"
 #include "platform/interrupt_record.h"
 #include "platform/memory_pool.h"
@@ -82,6 +83,9 @@ void free_picture() {
 
 // The intro and the victory: one body, the clip is the difference.
 void play_picture_cinematic(int action) {
+    // Without a disc (or without the clip on it) there is nothing to show:
+    // the picture is given up at once instead of being held for the clip.
+    if (!cd_state.dir_cache) return free_picture();
     SharedIrqRecord& r = irq_record();
     r.countdown = INTRO_TICKS_BEFORE;
     r.last_key = KEY_NONE;
@@ -89,6 +93,11 @@ void play_picture_cinematic(int action) {
     anim_cancel_all();
     anim_open(0, anim_clip_key(ANIM_SET_PL, action));
     anim_current_slot = -1;
+    if (!(anim_slots[0].flags & SLOT_CLIP_PRESENT)) {
+        free_picture();
+        anim_shutdown();
+        return;
+    }
     [&] {
         anim_read_limit = CINEMATIC_READ_LIMIT;
         for (int i = 0; i < CINEMATIC_READ_AHEAD_STEPS; ++i) {
@@ -110,8 +119,9 @@ void play_picture_cinematic(int action) {
         for (bool ended = false; !ended;) {
             if (!wait_countdown()) return;
             r.countdown = INTRO_FRAME_TICKS;
-            ended = anim_step();
-            draw_doubled_frame();
+            // Without a clip (none on the disc, or no disc) nothing is current: it has ended.
+            ended = anim_step() || anim_current_slot < 0;
+            if (anim_state.frame_buffer) draw_doubled_frame();
         }
         fade_out_palette_6bit(anim_state.palette);
         if (picture_handle) show_picture_buffer(pool_address(picture_handle), pool_entry(picture_handle)->size & POOL_SIZE_MASK);
@@ -167,6 +177,7 @@ void play_intro_cinematic() { play_picture_cinematic(INTRO_ACTION); }
 void play_victory_cinematic() { play_picture_cinematic(VICTORY_ACTION); }
 
 void play_defeat_cinematic() {
+    if (!cd_state.dir_cache) game_lost();  // no disc: no clip to show
     SharedIrqRecord& r = irq_record();
     play_music(-1);
     anim_shutdown();
@@ -197,7 +208,7 @@ void play_defeat_cinematic() {
         pc::pump();
         while (r.countdown != 0) pc::wait();
         r.countdown = DEFEAT_FRAME_TICKS;
-        if (anim_step()) break;
+        if (anim_step() || anim_current_slot < 0) break;
         draw_defeat_frame();
     }
     anim_shutdown();
