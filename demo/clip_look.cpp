@@ -55,6 +55,14 @@ int look(int, char**) {
     build_doubling_table();
     pool_init();
     svga_set_mode();
+    // The game palette, from the palette picture behind the sine table.
+    sine_table = pc::program_data(SINE_FILE_SIZE);
+    palette_picture = sine_table + PALETTE_PICTURE_OFFSET;
+    if (pc::FILE* sine = pc::fopen("PACS\\DUM_SINE.BIN", "rb")) {
+        pc::fread(pc::lin(sine_table, SINE_FILE_SIZE), 1, SINE_FILE_SIZE, sine);
+        pc::fclose(sine);
+    }
+    apply_game_palette();
     if (!cd_cache_anim_dirs()) {
         pc::printf("drune_clip_look: no disc with the clip directories (DRUNE_CD names its CUE sheet)\n");
         return 1;
@@ -77,7 +85,6 @@ int look(int, char**) {
         return 2;
     }
     current_screen = where == "cockpit" ? 3 : where == "scanner" ? 4 : 0;
-    apply_game_palette();
     anim_init(8);
     irq_record().busy = 0;
     for (;;) {
