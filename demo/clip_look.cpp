@@ -75,8 +75,7 @@ int look(int, char**) {
     if (what == "defeat") {
         try {
             play_defeat_cinematic();
-        } catch (const FlowJump&) {
-        }
+        } catch (const FlowJump&) {}
         return 0;
     }
     uint16_t key = 0;

@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 200000) return -1;
     static const Disc disc;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
-    for (const char* set : ANIM_SET_NAMES) files.emplace_back(std::string("ANIMS/") + set + "/KEEP", std::vector<uint8_t>{1});
+    for (const char* set : ANIM_SET_NAMES)
+        files.emplace_back(std::string("ANIMS/") + set + "/KEEP", std::vector<uint8_t>{1});
     files.emplace_back("ANIMS/PL/PLINTRO.MPG", std::vector<uint8_t>(data, data + size));
     files.emplace_back("ANIMS/VSC/VSCLM.MPG", std::vector<uint8_t>(data, data + size));
     testdata::write_iso(disc.folder / "D.ISO", files);

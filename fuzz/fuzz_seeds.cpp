@@ -119,8 +119,9 @@ std::map<std::string, std::vector<Bytes>> seeds() {
     s["sine"].push_back(testdata::sine_file());
 
     {
-        const std::string sheet = testdata::cue_sheet({{"D.ISO", false, 0}, {"A.WAV", true, 150}, {"B.FLAC", true, 0}}) +
-                                  "FILE \"A.WAV\" WAVE\n  TRACK 04 AUDIO\n    INDEX 00 00:00:00\n    INDEX 01 00:00:02\n";
+        const std::string sheet =
+            testdata::cue_sheet({{"D.ISO", false, 0}, {"A.WAV", true, 150}, {"B.FLAC", true, 0}}) +
+            "FILE \"A.WAV\" WAVE\n  TRACK 04 AUDIO\n    INDEX 00 00:00:00\n    INDEX 01 00:00:02\n";
         s["cue_sheet"].push_back(Bytes(sheet.begin(), sheet.end()));
         Bytes sector(2048);
         size_t at = 0;

@@ -116,7 +116,8 @@ std::vector<uint8_t> mpg_stream(uint16_t width, uint16_t height, const std::vect
     return out;
 }
 
-void write_iso(const std::filesystem::path& iso, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
+void write_iso(const std::filesystem::path& iso,
+               const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
     // The files go into a scratch folder beside the image, which libisofs then takes whole.
     std::filesystem::path scratch = iso;
     scratch += ".tree-" + std::to_string(::getpid());
@@ -202,8 +203,8 @@ std::string cue_sheet(const std::vector<DiscTrackFile>& tracks) {
         std::snprintf(line, sizeof line, "  TRACK %02zu %s\n", i + 1, t.audio ? "AUDIO" : "MODE1/2048");
         out += line;
         if (t.pregap_frames) {
-            std::snprintf(line, sizeof line, "    PREGAP %02d:%02d:%02d\n", t.pregap_frames / 4500, t.pregap_frames / 75 % 60,
-                          t.pregap_frames % 75);
+            std::snprintf(line, sizeof line, "    PREGAP %02d:%02d:%02d\n", t.pregap_frames / 4500,
+                          t.pregap_frames / 75 % 60, t.pregap_frames % 75);
             out += line;
         }
         out += "    INDEX 01 00:00:00\n";
@@ -213,11 +214,13 @@ std::string cue_sheet(const std::vector<DiscTrackFile>& tracks) {
 
 namespace {
 
-const char* const SETS[14] = {"IMSC", "IMDD", "IMFF", "IMB", "VSC", "VDD", "VFF", "VB", "PSC", "PDD", "PFF", "PB", "DBB", "PL"};
-const std::pair<const char*, int> ACTIONS[25] = {
-    {"FL", 3},   {"FT", 3},    {"FM", 3},  {"FD", 3},  {"LM", 0},   {"TM", 0},     {"MM", 0},    {"DM", 0},  {"HL", 2},
-    {"THD", 0},  {"MH", 0},    {"DH", 2},  {"THI", 2}, {"IW", 0},   {"FLY", 0},    {"JUMP", 0},  {"EXPL", 2}, {"CON", 0},
-    {"DON", 0},  {"NOVA", 0},  {"STASIS", 0}, {"SHOCK", 0}, {"SUN", 4}, {"INTRO", 0}, {"EXTRO", 0}};
+const char* const SETS[14] = {"IMSC", "IMDD", "IMFF", "IMB", "VSC", "VDD", "VFF",
+                              "VB",   "PSC",  "PDD",  "PFF", "PB",  "DBB", "PL"};
+const std::pair<const char*, int> ACTIONS[25] = {{"FL", 3},     {"FT", 3},    {"FM", 3},  {"FD", 3},    {"LM", 0},
+                                                 {"TM", 0},     {"MM", 0},    {"DM", 0},  {"HL", 2},    {"THD", 0},
+                                                 {"MH", 0},     {"DH", 2},    {"THI", 2}, {"IW", 0},    {"FLY", 0},
+                                                 {"JUMP", 0},   {"EXPL", 2},  {"CON", 0}, {"DON", 0},   {"NOVA", 0},
+                                                 {"STASIS", 0}, {"SHOCK", 0}, {"SUN", 4}, {"INTRO", 0}, {"EXTRO", 0}};
 
 // Glyphs of one of the game's fonts, to write the clip's name into its frames.
 struct Lettering {
@@ -230,7 +233,8 @@ struct Lettering {
             int offset = font[entry] | font[entry + 1] << 8, width = font[entry + 2] | font[entry + 3] << 8;
             for (int r = 0; r < height(); ++r)
                 for (int col = 0; col < width; ++col)
-                    if (font[size_t(offset + r * width + col)] && x + col >= 0 && x + col < w && y + r >= 0 && y + r < h)
+                    if (font[size_t(offset + r * width + col)] && x + col >= 0 && x + col < w && y + r >= 0 &&
+                        y + r < h)
                         p[size_t((y + r) * w + x + col)] = ink;
             x += width;
         }
@@ -287,8 +291,8 @@ std::vector<uint8_t> demo_clip(const std::string& set, const std::string& file) 
     Pixels background(size_t(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            background[size_t(y * w + x)] = static_cast<uint8_t>(look.own_palette ? 16 + y * 160 / h + (x / 40) % 2 * 8
-                                                                                   : 0x10 + (y * 15 / h));
+            background[size_t(y * w + x)] =
+                static_cast<uint8_t>(look.own_palette ? 16 + y * 160 / h + (x / 40) % 2 * 8 : 0x10 + (y * 15 / h));
     std::vector<Pixels> frames;
     for (int f = 0; f < look.frames; ++f) {
         Pixels p = background;
@@ -308,7 +312,8 @@ std::vector<uint8_t> demo_clip(const std::string& set, const std::string& file) 
 void write_demo_disc(const std::filesystem::path& game_folder) {
     const auto cd = game_folder / "CD";
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
-    for (const auto& [set, file] : demo_clip_names()) files.emplace_back("ANIMS/" + set + "/" + file, demo_clip(set, file));
+    for (const auto& [set, file] : demo_clip_names())
+        files.emplace_back("ANIMS/" + set + "/" + file, demo_clip(set, file));
     write_iso(cd / "KELVA.ISO", files);
     // Four tracks of music; the third is short, so a track change comes soon.
     const struct {
@@ -317,7 +322,8 @@ void write_demo_disc(const std::filesystem::path& game_folder) {
     } music[4] = {{"TRACK02.WAV", 40}, {"TRACK03.FLAC", 25}, {"TRACK04.WAV", 15}, {"TRACK05.FLAC", 30}};
     std::vector<DiscTrackFile> tracks = {{"KELVA.ISO", false, 0}};
     for (int i = 0; i < 4; ++i) {
-        write_audio_track(cd / music[i].file, demo_music(i + 2, music[i].seconds), std::string(music[i].file).ends_with(".FLAC"));
+        write_audio_track(cd / music[i].file, demo_music(i + 2, music[i].seconds),
+                          std::string(music[i].file).ends_with(".FLAC"));
         tracks.push_back({music[i].file, true, i == 0 ? 150 : 0});
     }
     std::string sheet = cue_sheet(tracks);

@@ -26,7 +26,8 @@ std::vector<uint8_t> mpg_header(uint16_t width, uint16_t height, const std::vect
                                 uint16_t frame_count, int words = 2);
 
 // An ISO 9660 image of `files` (paths with '/', upper case) written to `iso`.
-void write_iso(const std::filesystem::path& iso, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files);
+void write_iso(const std::filesystem::path& iso,
+               const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files);
 
 // 44,100 Hz 16-bit stereo, interleaved; FLAC when `flac`.
 void write_audio_track(const std::filesystem::path& path, const std::vector<int16_t>& stereo, bool flac);

@@ -49,11 +49,11 @@ struct Disc {
 struct Drive {
     explicit Drive(uint64_t g) : generation(g) {}
     const uint64_t generation;
-    bool present = false;            // a sheet was named
-    std::unique_ptr<Disc> disc;      // null: no usable disc
+    bool present = false;        // a sheet was named
+    std::unique_ptr<Disc> disc;  // null: no usable disc
     bool door_open = false;
     bool locked = false;
-    uint32_t head = 0;               // sector the head rests on
+    uint32_t head = 0;  // sector the head rests on
     // Audio play: sectors [start, end), begun at `started_us`.
     bool playing = false;
     bool paused = false;
@@ -167,7 +167,8 @@ std::string mount(const std::filesystem::path& sheet, std::unique_ptr<Disc>& out
         }
         long start = t.start;
         long length = t.length;
-        if (start < 0 || uint64_t(start) >= file->frames) return "track " + std::to_string(i) + " starts behind its file's end";
+        if (start < 0 || uint64_t(start) >= file->frames)
+            return "track " + std::to_string(i) + " starts behind its file's end";
         if (length <= 0 || uint64_t(start) + uint64_t(length) > file->frames) length = long(file->frames) - start;
         DiscTrack track;
         track.audio = t.audio;
@@ -217,7 +218,8 @@ void read_audio(Disc& disc, uint64_t first, uint32_t count, int16_t* out) {
             // silence up to the next file
             uint64_t next = UINT64_MAX;
             for (const auto& g : disc.files)
-                if (uint64_t(g->base) * kSamplesPerCdFrame > at) next = std::min(next, uint64_t(g->base) * kSamplesPerCdFrame);
+                if (uint64_t(g->base) * kSamplesPerCdFrame > at)
+                    next = std::min(next, uint64_t(g->base) * kSamplesPerCdFrame);
             if (f) next = std::min(next, file_end);
             n = static_cast<uint32_t>(std::min<uint64_t>(n, next - at));
         } else {
@@ -380,8 +382,8 @@ uint16_t play(Drive& d, uint8_t* r) {
 uint16_t device_request(Drive& d, uint8_t* r, uint32_t length) {
     const uint8_t command = r[2];
     switch (command) {
-    case 3:    // IOCTL input
-    case 12: { // IOCTL output
+    case 3:     // IOCTL input
+    case 12: {  // IOCTL output
         if (length < 20) return kCdErrorUnknownCommand;
         uint32_t transfer = le32(r + 14);
         uint16_t count = static_cast<uint16_t>(r[18] | r[19] << 8);
@@ -429,7 +431,8 @@ void cd_extension(Regs& r) {
             r.set_carry(true);
             return;
         }
-        if (!machine().memory.valid(address, count * kCdSectorSize) || !read_sectors(*d.disc, sector, count, lin(address, count * kCdSectorSize))) {
+        if (!machine().memory.valid(address, count * kCdSectorSize) ||
+            !read_sectors(*d.disc, sector, count, lin(address, count * kCdSectorSize))) {
             r.set_ax(0x0B);  // read fault
             r.set_carry(true);
             return;
@@ -508,7 +511,8 @@ void cd_drive_pump() {
     uint64_t target = std::min(total, due);
     if (d.decoded >= target) return;
     std::vector<int16_t> buffer(2 * size_t(target - d.decoded));
-    read_audio(*d.disc, uint64_t(d.play_start) * kSamplesPerCdFrame + d.decoded, static_cast<uint32_t>(target - d.decoded), buffer.data());
+    read_audio(*d.disc, uint64_t(d.play_start) * kSamplesPerCdFrame + d.decoded,
+               static_cast<uint32_t>(target - d.decoded), buffer.data());
     d.decoded = target;
     std::lock_guard<std::mutex> guard(input().lock);
     auto& q = input().samples;

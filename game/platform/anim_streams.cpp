@@ -16,10 +16,10 @@
 const char* const ANIM_SET_NAMES[ANIM_SETS] = {"IMSC", "IMDD", "IMFF", "IMB", "VSC", "VDD", "VFF",
                                                "VB",   "PSC",  "PDD",  "PFF", "PB",  "DBB", "PL"};
 const AnimAction ANIM_ACTION_TABLE[ANIM_ACTIONS] = {
-    {"FL", 3},  {"FT", 3},   {"FM", 3},  {"FD", 3},  {"LM", 0},     {"TM", 0},     {"MM", 0},
-    {"DM", 0},  {"HL", 2},   {"THD", 0}, {"MH", 0},  {"DH", 2},     {"THI", 2},    {"IW", 0},
-    {"FLY", 0}, {"JUMP", 0}, {"EXPL", 2}, {"CON", 0}, {"DON", 0},   {"NOVA", 0},   {"STASIS", 0},
-    {"SHOCK", 0}, {"SUN", 4}, {"INTRO", 0}, {"EXTRO", 0},
+    {"FL", 3},    {"FT", 3},   {"FM", 3},    {"FD", 3},    {"LM", 0},  {"TM", 0},   {"MM", 0},
+    {"DM", 0},    {"HL", 2},   {"THD", 0},   {"MH", 0},    {"DH", 2},  {"THI", 2},  {"IW", 0},
+    {"FLY", 0},   {"JUMP", 0}, {"EXPL", 2},  {"CON", 0},   {"DON", 0}, {"NOVA", 0}, {"STASIS", 0},
+    {"SHOCK", 0}, {"SUN", 4},  {"INTRO", 0}, {"EXTRO", 0},
 };
 
 AnimSlot anim_slots[ANIM_SLOTS];
@@ -38,9 +38,7 @@ constexpr uint32_t WORD_LIMIT_MIN = 2;
 
 bool valid_slot(int slot) { return slot >= 0 && slot < ANIM_SLOTS; }
 
-uint8_t* ring_bytes(const AnimSlot& s) {
-    return pc::lin(pool_address(anim_state.rings) + s.ring_start, s.ring_size);
-}
+uint8_t* ring_bytes(const AnimSlot& s) { return pc::lin(pool_address(anim_state.rings) + s.ring_start, s.ring_size); }
 
 uint8_t* frame_buffer() { return pc::lin(pool_address(anim_state.frame_buffer), ANIM_FRAME_BUFFER_SIZE); }
 
@@ -83,7 +81,8 @@ uint32_t take_header(AnimSlot& s, const uint8_t* chunk, uint32_t usable) {
     s.height = static_cast<uint16_t>(le16(chunk + 4));
     std::memcpy(anim_state.palette, chunk + 8, sizeof anim_state.palette);
     s.word_count = (length - MPG_FIXED_HEADER) / 2;
-    for (uint32_t i = 0; i < s.word_count; ++i) s.words[i] = static_cast<uint16_t>(le16(chunk + MPG_FIXED_HEADER + 2 * i));
+    for (uint32_t i = 0; i < s.word_count; ++i)
+        s.words[i] = static_cast<uint16_t>(le16(chunk + MPG_FIXED_HEADER + 2 * i));
     s.header_words = s.words;
     s.flags |= SLOT_HEADER_READ;
     return length;

@@ -67,7 +67,7 @@ struct AnimSlot {
     uint16_t* header_words;  // the slot's own copy (words below)
     int32_t file_handle;     // file streams only; not used
     int32_t index;
-    uint32_t sector;         // the clip key until the file is located
+    uint32_t sector;  // the clip key until the file is located
     int64_t bytes_left;
     uint32_t flags;
     uint8_t prefix[4];  // a frame-length prefix split across two chunks

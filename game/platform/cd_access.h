@@ -77,7 +77,7 @@ inline constexpr uint32_t ANIM_DIR_CACHE_SIZE = ANIM_SET_COUNT * CD_SECTOR;
 
 struct CdState {
     uint8_t playing_seen;
-    uint32_t last_q;       // minutes << 24 | seconds << 16 | frames << 8
+    uint32_t last_q;  // minutes << 24 | seconds << 16 | frames << 8
     uint8_t current_track;
     uint8_t lowest_track;
     uint8_t highest_track;  // at most 32: the tracks the table knows

@@ -3,4 +3,3 @@
 #include <cstdint>
 
 #include "pc/machine.h"
-

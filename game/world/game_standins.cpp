@@ -72,7 +72,6 @@ void pod_screen() {}
 void choose_teleport_target() {}
 void automap_screen() {}
 
-
 uint8_t auto_replace_option = 0;
 void scanner_enter_from_cockpit(int32_t, int32_t) { request_space_screen(SpaceScreen::Scanner); }
 void update_intruders() {}

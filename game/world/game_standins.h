@@ -57,7 +57,6 @@ void pod_screen();
 void choose_teleport_target();
 void automap_screen();
 
-
 // Space screens: the common preparation of the space screens, the way into
 // the scanner, the pod screen's option, intruders, boarding and the defeat
 extern uint8_t auto_replace_option;

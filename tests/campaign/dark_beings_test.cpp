@@ -107,8 +107,9 @@ TEST_F(DarkBeingsTest, AfterTheStayTheSystemIsDestroyedAndTheClipStarts) {
     calls(1);
     EXPECT_EQ(g.star_table[38].ships, SHIPS_DESTROYED);
     EXPECT_EQ(g.ravaged_system, -1);
-    EXPECT_EQ(g.dark_beings_timer, DARK_BEINGS_CLIP_WAIT);
-    EXPECT_EQ(anim_current_slot, DESTRUCTION_CLIP_SLOT);
+    // No disc here: the clip cannot start, and the advance does not wait for it.
+    EXPECT_EQ(anim_current_slot, -1);
+    EXPECT_EQ(g.dark_beings_timer, current_screen == SCREEN_BRIDGE ? BRIDGE_CLIP_RESTART : STAR_MAP_CLIP_RESTART);
     ASSERT_NE(status_message.text, nullptr);
     EXPECT_STREQ(status_message.text, DARK_BEINGS_TEXTS[DESTROYED_SYSTEM]);
     EXPECT_STREQ(status_message.second, "Star38");

@@ -156,8 +156,12 @@ TEST_F(AnimStreamsTest, RefusedHeadersShowNothing) {
         uint16_t length, w, h;
     };
     const Case cases[] = {
-        {"one word", 778, 16, 4},        {"18 words", 776 + 36, 16, 4}, {"odd length", 781, 16, 4},
-        {"width not by 4", 780, 18, 4},  {"no pixels", 780, 16, 0},     {"too many pixels", 780, 400, 200},
+        {"one word", 778, 16, 4},
+        {"18 words", 776 + 36, 16, 4},
+        {"odd length", 781, 16, 4},
+        {"width not by 4", 780, 18, 4},
+        {"no pixels", 780, 16, 0},
+        {"too many pixels", 780, 400, 200},
         {"header past the chunk", 60000, 16, 4},
     };
     for (const Case& c : cases) {
@@ -220,7 +224,8 @@ TEST(AnimFileName, VariantsOfSetPlAndSingleFiles) {
 TEST_F(AnimStreamsTest, RequestsAndQueues) {
     const uint32_t A = anim_clip_key(4, 4), B = anim_clip_key(4, 5), C = anim_clip_key(4, 6);
     auto clip = testdata::mpg_stream(16, 4, std::vector<uint8_t>(768), moving_frames(16, 4, 2, 5));
-    boot(write_disc(anim_tree({{"ANIMS/VSC/VSCLM.MPG", clip}, {"ANIMS/VSC/VSCTM.MPG", clip}, {"ANIMS/VSC/VSCMM.MPG", clip}})));
+    boot(write_disc(
+        anim_tree({{"ANIMS/VSC/VSCLM.MPG", clip}, {"ANIMS/VSC/VSCTM.MPG", clip}, {"ANIMS/VSC/VSCMM.MPG", clip}})));
     ASSERT_NE(cd_cache_anim_dirs(), 0);
     struct Case {
         const char* name;
@@ -230,20 +235,87 @@ TEST_F(AnimStreamsTest, RequestsAndQueues) {
     };
     const std::vector<Case> cases = {
         {"first becomes current", [&] { anim_request(2, A, 1); }, {A, 0, 1, 0}, true},
-        {"second is queued", [&] { anim_request(2, A, 1); anim_request(2, B, 2); }, {A, B, 1, 2}, true},
-        {"third is ignored", [&] { anim_request(2, A, 1); anim_request(2, B, 2); anim_request(2, C, 3); }, {A, B, 1, 2}, true},
-        {"same key is ignored too", [&] { anim_request(2, A, 1); anim_request(2, B, 2); anim_request(2, B, 2); }, {A, B, 1, 2}, true},
-        {"cancel drops both", [&] { anim_request(2, A, 1); anim_request(2, B, 2); anim_cancel(2); }, {0, 0, 0, 0}, false},
+        {"second is queued",
+         [&] {
+             anim_request(2, A, 1);
+             anim_request(2, B, 2);
+         },
+         {A, B, 1, 2},
+         true},
+        {"third is ignored",
+         [&] {
+             anim_request(2, A, 1);
+             anim_request(2, B, 2);
+             anim_request(2, C, 3);
+         },
+         {A, B, 1, 2},
+         true},
+        {"same key is ignored too",
+         [&] {
+             anim_request(2, A, 1);
+             anim_request(2, B, 2);
+             anim_request(2, B, 2);
+         },
+         {A, B, 1, 2},
+         true},
+        {"cancel drops both",
+         [&] {
+             anim_request(2, A, 1);
+             anim_request(2, B, 2);
+             anim_cancel(2);
+         },
+         {0, 0, 0, 0},
+         false},
         {"cancel of the shown slot keeps its clip",
-         [&] { anim_request(2, A, 1); anim_request(2, B, 2); anim_current_slot = 2; anim_cancel(2); }, {A, 0, 1, 0}, true},
+         [&] {
+             anim_request(2, A, 1);
+             anim_request(2, B, 2);
+             anim_current_slot = 2;
+             anim_cancel(2);
+         },
+         {A, 0, 1, 0},
+         true},
         {"an owner's current clip closes and the queued one is opened",
-         [&] { anim_request(2, A, 1); anim_request(2, B, 2); anim_cancel_owner_clips(1); }, {B, 0, 2, 0}, true},
+         [&] {
+             anim_request(2, A, 1);
+             anim_request(2, B, 2);
+             anim_cancel_owner_clips(1);
+         },
+         {B, 0, 2, 0},
+         true},
         {"an owner's queued clip is dropped",
-         [&] { anim_request(2, A, 1); anim_request(2, B, 2); anim_cancel_owner_clips(2); }, {A, 0, 1, 0}, true},
+         [&] {
+             anim_request(2, A, 1);
+             anim_request(2, B, 2);
+             anim_cancel_owner_clips(2);
+         },
+         {A, 0, 1, 0},
+         true},
         {"the shown slot's clip stays with its owner gone",
-         [&] { anim_request(2, A, 1); anim_current_slot = 2; anim_cancel_owner_clips(1); }, {A, 0, 1, 0}, true},
-        {"closing promotes", [&] { anim_request(2, A, 1); anim_request(2, B, 2); anim_close_slot(2); }, {B, 0, 2, 0}, true},
-        {"cancel all", [&] { anim_request(2, A, 1); anim_request(2, B, 2); anim_current_slot = 2; anim_cancel_all(); }, {0, 0, 0, 0}, false},
+         [&] {
+             anim_request(2, A, 1);
+             anim_current_slot = 2;
+             anim_cancel_owner_clips(1);
+         },
+         {A, 0, 1, 0},
+         true},
+        {"closing promotes",
+         [&] {
+             anim_request(2, A, 1);
+             anim_request(2, B, 2);
+             anim_close_slot(2);
+         },
+         {B, 0, 2, 0},
+         true},
+        {"cancel all",
+         [&] {
+             anim_request(2, A, 1);
+             anim_request(2, B, 2);
+             anim_current_slot = 2;
+             anim_cancel_all();
+         },
+         {0, 0, 0, 0},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

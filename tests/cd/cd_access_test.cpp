@@ -12,7 +12,9 @@ namespace {
 
 class CdAccessTest : public CdTest {};
 
-uint32_t frames_of(uint32_t red_book) { return ((red_book >> 16 & 0xFF) * 60 + (red_book >> 8 & 0xFF)) * 75 + (red_book & 0xFF); }
+uint32_t frames_of(uint32_t red_book) {
+    return ((red_book >> 16 & 0xFF) * 60 + (red_book >> 8 & 0xFF)) * 75 + (red_book & 0xFF);
+}
 uint32_t cd_frames(double seconds) { return uint32_t((uint64_t(seconds * 44100) + 587) / 588); }
 
 TEST_F(CdAccessTest, TracksAndLeadOutAreThoseOfTheSheet) {
@@ -138,7 +140,8 @@ TEST_F(CdAccessTest, TheCacheHoldsEverySetAndAMissingSetFindsNothing) {
 
 TEST_F(CdAccessTest, ADirectoryLargerThanTheTransferBufferIsNotFound) {
     Files extra;
-    for (int i = 0; i < 500; ++i) extra.emplace_back("ANIMS/PSC/CLIP" + std::to_string(1000 + i) + ".MPG", std::vector<uint8_t>{1});
+    for (int i = 0; i < 500; ++i)
+        extra.emplace_back("ANIMS/PSC/CLIP" + std::to_string(1000 + i) + ".MPG", std::vector<uint8_t>{1});
     boot(write_disc(anim_tree(extra)));
     EXPECT_EQ(cd_cache_anim_dirs(), 0);
     EXPECT_NE(pc::console_captured().find("larger than the transfer buffer"), std::string::npos);

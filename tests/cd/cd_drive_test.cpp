@@ -40,7 +40,10 @@ TEST_F(CdDriveTest, AnUnusableImageIsADriveWithoutADiscAndSaysWhy) {
     const std::vector<Case> cases = {
         {"missing sheet", [](CdTest& t) { return t.dir() / "NONE.CUE"; }, "cannot be read"},
         {"not a sheet", [](CdTest& t) { return t.write_sheet("garbage\n"); }, "not a CUE sheet"},
-        {"missing image", [](CdTest& t) { return t.write_sheet("FILE \"GONE.ISO\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n"); },
+        {"missing image",
+         [](CdTest& t) {
+             return t.write_sheet("FILE \"GONE.ISO\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n");
+         },
          "GONE.ISO cannot be read"},
         {"not ISO 9660",
          [](CdTest& t) {
@@ -48,7 +51,10 @@ TEST_F(CdDriveTest, AnUnusableImageIsADriveWithoutADiscAndSaysWhy) {
              return t.write_sheet("FILE \"ZERO.ISO\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n");
          },
          "no ISO 9660 volume descriptor"},
-        {"outside the folder", [](CdTest& t) { return t.write_sheet("FILE \"../x.iso\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n"); },
+        {"outside the folder",
+         [](CdTest& t) {
+             return t.write_sheet("FILE \"../x.iso\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n");
+         },
          "not a file beside it"},
         {"mono audio",
          [](CdTest& t) {

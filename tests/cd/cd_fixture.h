@@ -43,7 +43,8 @@ struct AudioTrack {
 // Every set directory of the game, each with `extra` files where named.
 inline Files anim_tree(const Files& extra = {}) {
     Files files = extra;
-    for (const char* set : ANIM_SET_NAMES) files.emplace_back(std::string("ANIMS/") + set + "/KEEP.TXT", std::vector<uint8_t>{'k'});
+    for (const char* set : ANIM_SET_NAMES)
+        files.emplace_back(std::string("ANIMS/") + set + "/KEEP.TXT", std::vector<uint8_t>{'k'});
     return files;
 }
 
@@ -71,7 +72,8 @@ public:
         std::vector<testdata::DiscTrackFile> tracks = {{"DISC.ISO", false, 0}};
         for (size_t i = 0; i < audio.size(); ++i) {
             std::string name = "T" + std::to_string(i + 2) + (audio[i].flac ? ".FLAC" : ".WAV");
-            testdata::write_audio_track(dir() / name, testdata::demo_music(int(i) + 2, audio[i].seconds), audio[i].flac);
+            testdata::write_audio_track(dir() / name, testdata::demo_music(int(i) + 2, audio[i].seconds),
+                                        audio[i].flac);
             tracks.push_back({name, true, audio[i].pregap});
         }
         return write_sheet(testdata::cue_sheet(tracks));

@@ -29,7 +29,8 @@ public:
         }
         std::vector<uint8_t> palette(768, 7);
         Files extra = {{"ANIMS/PL/PLINTRO.MPG", testdata::mpg_stream(320, 200, palette, clip)}};
-        if (!defeat.empty()) extra.push_back({"ANIMS/PL/PLEXPL1.MPG", defeat}), extra.push_back({"ANIMS/PL/PLEXPL2.MPG", defeat});
+        if (!defeat.empty())
+            extra.push_back({"ANIMS/PL/PLEXPL1.MPG", defeat}), extra.push_back({"ANIMS/PL/PLEXPL2.MPG", defeat});
         auto sheet = write_disc(anim_tree(extra));
         testdata::write_file(dir() / "game" / "PACS" / "GAMEIN.PAC", testdata::demo_picture(2));
         boot(sheet);
@@ -52,8 +53,8 @@ TEST_F(CinematicsTest, TheIntroKeepsItsTimes) {
         play_intro_cinematic();
         const uint32_t took = ticks() - start;
         // 300 of the picture, a fade of 16 x 2, 3 a frame, a fade, 120 of the picture.
-        const uint32_t expected = INTRO_TICKS_BEFORE + 2 * FADE_STEPS * FADE_STEP_TICKS + INTRO_FRAME_TICKS * uint32_t(frames) +
-                                  PICTURE_TICKS_AFTER;
+        const uint32_t expected = INTRO_TICKS_BEFORE + 2 * FADE_STEPS * FADE_STEP_TICKS +
+                                  INTRO_FRAME_TICKS * uint32_t(frames) + PICTURE_TICKS_AFTER;
         EXPECT_NEAR(double(took), double(expected), 4.0);
         EXPECT_EQ(picture_handle, 0u);
         EXPECT_EQ(anim_state.rings, 0u);
@@ -98,7 +99,8 @@ TEST_F(CinematicsTest, TheDefeatShowsAWindowOfItsFramesAndGivesThePointerBack) {
     for (int f = 0; f < 3; ++f) {
         Pixels p(340 * 191);
         for (int r = 0; r < 191; ++r)
-            for (int c = 0; c < 340; ++c) p[size_t(r * 340 + c)] = static_cast<uint8_t>(c == 8 ? 200 + f : c == 327 ? 100 : r);
+            for (int c = 0; c < 340; ++c)
+                p[size_t(r * 340 + c)] = static_cast<uint8_t>(c == 8 ? 200 + f : c == 327 ? 100 : r);
         clip.push_back(p);
     }
     set_up(1, testdata::mpg_stream(340, 191, std::vector<uint8_t>(768), clip));

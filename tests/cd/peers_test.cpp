@@ -33,7 +33,8 @@ public:
     // The demo's disc, written once for the whole program run.
     static const std::filesystem::path& game() {
         static const struct Folder {
-            std::filesystem::path path = std::filesystem::path(DRUNE_TEST_OUTPUT_DIR) / ("cd-peers-" + std::to_string(::getpid()));
+            std::filesystem::path path =
+                std::filesystem::path(DRUNE_TEST_OUTPUT_DIR) / ("cd-peers-" + std::to_string(::getpid()));
             Folder() { testdata::write_demo_disc(path); }
             ~Folder() {
                 std::error_code ec;
@@ -47,7 +48,9 @@ public:
 TEST_F(PeersTest, XorrisoExtractsEveryClipAsWritten) {
     const auto out = dir() / "extracted";
     int status = -1;
-    std::string log = run("xorriso -osirrox on -indev " + quoted(game() / "CD" / "KELVA.ISO") + " -extract /ANIMS " + quoted(out), &status);
+    std::string log =
+        run("xorriso -osirrox on -indev " + quoted(game() / "CD" / "KELVA.ISO") + " -extract /ANIMS " + quoted(out),
+            &status);
     ASSERT_EQ(status, 0) << log;
     for (const auto& [set, file] : testdata::demo_clip_names()) {
         std::ifstream in(out / set / file, std::ios::binary);

@@ -368,14 +368,24 @@ TEST_F(CockpitTest, TheFireButtonShootsOnlyWhenTheLampIsLit) {
     EXPECT_EQ(hero.weapon_energy, 42 - 5);
     EXPECT_EQ(list_length(), 3) << "a shot flies";
     EXPECT_EQ(game_state().all_hostile, 0xFF);
-    EXPECT_EQ(anim_current_slot, CLIP_SLOT_HERO_COMM);
+    EXPECT_EQ(anim_current_slot, -1) << "no disc: the comm clip cannot start";
     EXPECT_EQ(hero.slots[SLOT_CLOAK].timer, 1) << "firing shortens the cloak, to 1 at least";
-    uint32_t window = anim_state.window & 0x7FFFFFFF;
-    EXPECT_NE(anim_state.window & 0x80000000u, 0u);
-    EXPECT_GE(window % 640, 17u);
-    EXPECT_LE(window % 640 + 96, 448u);
-    EXPECT_GE(window / 640, 13u);
-    EXPECT_LE(window / 640 + 72, 344u);
+}
+
+TEST_F(CockpitTest, TheCommClipsWindowLiesInTheViewWithoutABorder) {
+    struct Case {
+        uint32_t width, height;
+    };
+    for (Case c : {Case{96, 72}, Case{128, 80}, Case{431, 331}, Case{640, 480}})
+        for (int draw = 0; draw < 50; ++draw) {
+            const uint32_t offset = comm_clip_window(c.width, c.height);
+            EXPECT_NE(offset & 0x80000000u, 0u);
+            const uint32_t window = offset & 0x7FFFFFFF, x = window % 640, y = window / 640;
+            EXPECT_GE(x, 17u);
+            EXPECT_GE(y, 13u);
+            EXPECT_LE(x + std::min(c.width, 431u), 448u) << c.width;
+            EXPECT_LE(y + std::min(c.height, 331u), 344u) << c.height;
+        }
 }
 
 TEST_F(CockpitTest, ApproachAndEvasiveButtons) {

@@ -433,4 +433,3 @@ std::unique_ptr<Host> make_sdl_host() {
 }
 
 }  // namespace pc
-

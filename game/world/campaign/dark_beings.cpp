@@ -38,7 +38,10 @@ bool destroy_system(int32_t r) {
     GameState& g = game_state();
     anim_current_slot = DESTRUCTION_CLIP_SLOT;
     anim_start_current();
-    g.dark_beings_timer = DARK_BEINGS_CLIP_WAIT;
+    // The wait ends with the clip. A clip that cannot start (no disc) would
+    // leave the advance waiting for good: it goes on as after the clip.
+    if (anim_current_slot == DESTRUCTION_CLIP_SLOT) g.dark_beings_timer = DARK_BEINGS_CLIP_WAIT;
+    else g.dark_beings_timer = current_screen == SCREEN_BRIDGE ? BRIDGE_CLIP_RESTART : STAR_MAP_CLIP_RESTART;
     StarSystem& s = g.star_table[r];
     show_destroyed(s);
     if (r == g.hero_system) {

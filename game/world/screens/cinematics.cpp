@@ -42,7 +42,8 @@ bool wait_countdown() {
 // The 320 x 200 frame, each pixel doubled, on every second screen row from
 // row 40, written through the bank window.
 void draw_doubled_frame() {
-    const uint32_t* table = reinterpret_cast<const uint32_t*>(pc::lin(doubling_table_base(), DOUBLING_TABLE_ENTRIES * 4));
+    const uint32_t* table =
+        reinterpret_cast<const uint32_t*>(pc::lin(doubling_table_base(), DOUBLING_TABLE_ENTRIES * 4));
     const uint32_t w = std::min<uint32_t>(anim_state.width, VGA_WIDTH);
     const uint32_t h = std::min<uint32_t>(anim_state.height, DOUBLED_FRAME_ROWS);
     const uint8_t* frame = pc::lin(pool_address(anim_state.frame_buffer), ANIM_FRAME_BUFFER_SIZE);
@@ -58,7 +59,8 @@ void draw_doubled_frame() {
                 video.bank_routine();
                 window = pc::lin(video.window_base, BANK_SIZE);  // now a view of the new bank
             }
-            const uint32_t entry = table[frame[row * anim_state.width + pair] | frame[row * anim_state.width + pair + 1] << 8];
+            const uint32_t entry =
+                table[frame[row * anim_state.width + pair] | frame[row * anim_state.width + pair + 1] << 8];
             std::memcpy(window + position % BANK_SIZE, &entry, 4);
         }
     }
@@ -72,7 +74,8 @@ void draw_defeat_frame() {
     if (anim_state.width < DEFEAT_FIRST_COLUMN) return;
     const uint32_t columns = std::min<uint32_t>(VGA_WIDTH, anim_state.width - DEFEAT_FIRST_COLUMN);
     for (uint32_t row = 0; row < rows; ++row)
-        std::memcpy(screen + (DEFEAT_FIRST_ROW + row) * VGA_WIDTH, frame + row * anim_state.width + DEFEAT_FIRST_COLUMN, columns);
+        std::memcpy(screen + (DEFEAT_FIRST_ROW + row) * VGA_WIDTH, frame + row * anim_state.width + DEFEAT_FIRST_COLUMN,
+                    columns);
 }
 
 void free_picture() {
@@ -124,7 +127,8 @@ void play_picture_cinematic(int action) {
             if (anim_state.frame_buffer) draw_doubled_frame();
         }
         fade_out_palette_6bit(anim_state.palette);
-        if (picture_handle) show_picture_buffer(pool_address(picture_handle), pool_entry(picture_handle)->size & POOL_SIZE_MASK);
+        if (picture_handle)
+            show_picture_buffer(pool_address(picture_handle), pool_entry(picture_handle)->size & POOL_SIZE_MASK);
         free_picture();
         r.countdown = PICTURE_TICKS_AFTER;
         wait_countdown();

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-inline constexpr uint16_t INTRO_TICKS_BEFORE = 300;   // minimum picture time before the clip
+inline constexpr uint16_t INTRO_TICKS_BEFORE = 300;  // minimum picture time before the clip
 inline constexpr int CINEMATIC_READ_AHEAD_STEPS = 400;
 inline constexpr uint32_t CINEMATIC_READ_LIMIT = 1000000;
 inline constexpr uint16_t INTRO_FRAME_TICKS = 3;

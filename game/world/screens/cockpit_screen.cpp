@@ -206,6 +206,15 @@ void update_target_and_autofire() {
     if (g.autofire_armed != 0 && (frame_counter & 1) == 0) fire_player_weapon(0, 0);
 }
 
+uint32_t comm_clip_window(uint32_t width, uint32_t height) {
+    // A clip larger than the view keeps to its corner.
+    const int32_t room_x = std::max(0, 431 - static_cast<int32_t>(width));
+    const int32_t room_y = std::max(0, 331 - static_cast<int32_t>(height));
+    const int32_t x = 17 + static_cast<int32_t>((2 * int64_t{pc::rand()} * room_x) >> 16);
+    const int32_t y = 13 + static_cast<int32_t>((2 * int64_t{pc::rand()} * room_y) >> 16);
+    return (static_cast<uint32_t>(y) * SCREEN_WIDTH + static_cast<uint32_t>(x)) | ANIM_WINDOW_NO_BORDER;
+}
+
 void fire_player_weapon(int32_t, int32_t) {
     GameState& g = game_state();
     g.autofire_armed = autofire_toggle;
@@ -215,15 +224,8 @@ void fire_player_weapon(int32_t, int32_t) {
         g.all_hostile = 0xFF;
         anim_current_slot = CLIP_SLOT_HERO_COMM;
         anim_start_current();
-        if (anim_current_slot == CLIP_SLOT_HERO_COMM) {
-            // A clip larger than the view keeps to its corner.
-            const int32_t width = static_cast<int32_t>(anim_state.width);
-            const int32_t height = static_cast<int32_t>(anim_state.height);
-            int32_t room_x = std::max(0, 431 - width), room_y = std::max(0, 331 - height);
-            int32_t x = 17 + static_cast<int32_t>((2 * int64_t{pc::rand()} * room_x) >> 16);
-            int32_t y = 13 + static_cast<int32_t>((2 * int64_t{pc::rand()} * room_y) >> 16);
-            anim_state.window = (static_cast<uint32_t>(y) * SCREEN_WIDTH + static_cast<uint32_t>(x)) | ANIM_WINDOW_NO_BORDER;
-        }
+        if (anim_current_slot == CLIP_SLOT_HERO_COMM)
+            anim_state.window = comm_clip_window(anim_state.width, anim_state.height);
     }
     hero->weapon_energy = static_cast<int8_t>(hero->weapon_energy - current_weapon_cost);
     draw_weapon_charge_bar();

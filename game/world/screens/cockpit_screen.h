@@ -49,6 +49,9 @@ void choose_entry_target(uint8_t previous);
 
 void update_target_and_autofire();
 void fire_player_weapon(int32_t x, int32_t y);
+// The comm clip's window at a random place of the view (two rand draws),
+// without a border.
+uint32_t comm_clip_window(uint32_t width, uint32_t height);
 void autofire_on(int32_t x, int32_t y);
 void autofire_off(int32_t x, int32_t y);
 void toggle_approach_target(int32_t x, int32_t y);
