@@ -59,13 +59,12 @@ void put_bounds_first(LevelDesc& level) {
 
 enum class Pad { teleport, next_deck, home };
 
+// Sector 0 is where the view puts a camera outside every room (it draws the
+// whole level from there): no cell of a demo map belongs to it.
 const char* const kTemplates[][8] = {
-    {"..........", ".000011...", ".0000.1...", ".0000.122.", "..3...1...", "..3..44...", "..3..44...",
-     ".........."},
-    {"..........", ".44..000..", ".44..000..", "..3..000..", "..3...1...", "..1111122.", "..........",
-     ".........."},
-    {"..........", ".000......", ".0001111..", ".000...1..", ".3.....1..", ".3..4441..", ".3..444.22",
-     ".........."},
+    {"..........", ".555511...", ".5555.1...", ".5555.122.", "..3...1...", "..3..44...", "..3..44...", ".........."},
+    {"..........", ".44..555..", ".44..555..", "..3..555..", "..3...1...", "..1111122.", "..........", ".........."},
+    {"..........", ".555......", ".5551111..", ".555...1..", ".3.....1..", ".3..4441..", ".3..444.22", ".........."},
 };
 
 std::vector<uint8_t> demo_level(uint32_t index, Pad pad) {
@@ -73,10 +72,10 @@ std::vector<uint8_t> demo_level(uint32_t index, Pad pad) {
     for (const char* row : kTemplates[index % 3]) grid.rows.emplace_back(row);
     grid.wall_texture = static_cast<uint8_t>(2 + index % 6);
     const int16_t floor = 192;
-    std::vector<LevelSectorDesc> sectors(5);
-    sectors[0].ceiling = static_cast<int16_t>(-32 - 16 * (index % 4));
-    sectors[0].floor = floor;
-    sectors[0].light = static_cast<uint8_t>(160 + 8 * (index % 8));
+    std::vector<LevelSectorDesc> sectors(6);
+    sectors[5].ceiling = static_cast<int16_t>(-32 - 16 * (index % 4));  // the hall
+    sectors[5].floor = floor;
+    sectors[5].light = static_cast<uint8_t>(160 + 8 * (index % 8));
     sectors[1].ceiling = 48;
     sectors[1].floor = floor;
     sectors[1].light = 128;
@@ -101,7 +100,7 @@ std::vector<uint8_t> demo_level(uint32_t index, Pad pad) {
     int start_col = 0, start_row = 0;
     for (int r = 0; r < 8 && !start_row; ++r)
         for (int c = 0; c < 10; ++c)
-            if (grid.rows[r][c] == '0') {
+            if (grid.rows[r][c] == '5') {
                 start_col = c;
                 start_row = r;
                 break;
@@ -146,10 +145,10 @@ std::vector<uint8_t> tower_level(uint32_t index) {
             // The pad in the far corner, a flickering room and a step down
             // now and then, dark and bright halls between them.
             char sector = rr == kRoomsDown - 1 && rc == kRoomsAcross - 1 ? '2'
-                          : (rr * 3 + rc) % 7 == 4                    ? '4'
-                          : (rr + rc * 2) % 9 == 5                    ? '3'
-                          : (rr + rc) % 2                             ? '5'
-                                                                      : '0';
+                          : (rr * 3 + rc) % 7 == 4                       ? '4'
+                          : (rr + rc * 2) % 9 == 5                       ? '3'
+                          : (rr + rc) % 2                                ? '5'
+                                                                         : '6';
             int top = 1 + rr * kPitch, left = 1 + rc * kPitch;
             for (int r = 0; r < kRoom; ++r)
                 for (int c = 0; c < kRoom; ++c) grid.rows[top + r][left + c] = sector;
@@ -158,7 +157,7 @@ std::vector<uint8_t> tower_level(uint32_t index) {
         }
     grid.wall_texture = 4;
     const int16_t floor = 192;
-    std::vector<LevelSectorDesc> sectors(6);
+    std::vector<LevelSectorDesc> sectors(7);  // 6: the halls (see kTemplates on sector 0)
     for (LevelSectorDesc& sector : sectors) {
         sector.ceiling = -48;
         sector.floor = floor;
@@ -230,7 +229,7 @@ const ShipMap kShipMaps[] = {
     {"DARK\\DARK_3", 0, Pad::next_deck}, {"DARK\\DARK_4", 0, Pad::home},
 };
 
-constexpr int kShowcaseSectors = 29;
+constexpr int kShowcaseSectors = 30;
 enum GridEdge { kEdgeLeft, kEdgeDown, kEdgeRight, kEdgeUp };
 
 // The edge of grid cell (column, row) on one of its four sides.
@@ -256,7 +255,7 @@ LevelEdge& grid_edge(LevelDesc& level, const GridLevel& grid, int column, int ro
 std::vector<uint8_t> showcase_level() {
     GridLevel grid;
     grid.rows = {"............",     ".1111116777.",     ".1111q..777.",    ".1111r......", ".8881s......",
-                 ".1111345000.",     ".2.aa.....f.",     ".1.aabcdd.f.",    "...e......f.", "....fffffffkfff.",
+                 ".1111345ttt.",     ".2.aa.....f.",     ".1.aabcdd.f.",    "...e......f.", "....fffffffkfff.",
                  "....g.h.i.l.j.m.", "....p.....nnnno.", "................"};
     grid.wall_texture = 2;
     std::vector<LevelSectorDesc> sectors(kShowcaseSectors);
@@ -269,7 +268,9 @@ std::vector<uint8_t> showcase_level() {
         sectors[i].floor_texture = floor_tex;
         sectors[i].room_type = type;
     };
-    set(0, 32, 160, 255, 3, 4, 8);     // teleport pad
+    // Sector 0 is where the view puts a camera outside every room: it draws
+    // the whole level, so no cell of the map belongs to it.
+    set(0, 0, 0, 0, 0, 0);
     set(1, -64, 192, 200, 3, 1);       // hall
     set(2, 192, 192, 200, 3, 1, 1);    // closed door
     set(3, 96, 192, 200, 3, 1, 1);     // half-open door: its walls slide
@@ -307,13 +308,14 @@ std::vector<uint8_t> showcase_level() {
     set(26, 130, 130, 200, 3, 5);            // q: the terminal's closet
     set(27, 130, 130, 200, 3, 5);            // r: the automap terminal's closet
     set(28, 130, 130, 200, 3, 5);            // s: the star map terminal's closet
+    set(29, 32, 160, 255, 3, 4, 8);          // t: the teleport pad
     LevelDesc level = grid_level(grid, sectors);
 
     // Wall textures by the sector of the segment that carries the side.
-    const uint8_t kMain[kShowcaseSectors] = {4, 2,  9,  9, 10, 10, 7, 6,  11, 2,  2,  10, 9,  2, 12,
-                                             2, 10, 10, 7, 7,  13, 9, 12, 2,  12, 14, 14, 14, 15};
-    const uint8_t kUpper[kShowcaseSectors] = {4, 2,  9,  9, 10, 10, 8, 6,  11, 2,  2,  10, 9,  2, 12,
-                                              2, 10, 10, 7, 7,  13, 9, 12, 2,  12, 14, 14, 14, 15};
+    const uint8_t kMain[kShowcaseSectors] = {4, 2,  9,  9, 10, 10, 7, 6,  11, 2,  2,  10, 9,  2,  12,
+                                             2, 10, 10, 7, 7,  13, 9, 12, 2,  12, 14, 14, 14, 15, 4};
+    const uint8_t kUpper[kShowcaseSectors] = {4, 2,  9,  9, 10, 10, 8, 6,  11, 2,  2,  10, 9,  2,  12,
+                                              2, 10, 10, 7, 7,  13, 9, 12, 2,  12, 14, 14, 14, 15, 4};
     for (const LevelSegmentDesc& seg : level.segments)
         for (const LevelEdge& edge : seg.edges) {
             LevelSideDesc& side = level.sides[static_cast<size_t>(edge.side)];

@@ -122,7 +122,7 @@ TEST_F(WalkTest, ScriptedWalkThroughTheStartMap) {
         {"turn to face south", KEY_TURN_LEFT, 0, 11},
         {"down the hall, under the slab", KEY_FORWARD, 0, 20, 'y', 704, 1, 132},
         {"turn east", KEY_TURN_RIGHT, 0, 11},
-        {"through the half-open door, up two steps to the pad room", KEY_FORWARD, 0, 40, 'x', 1344, 0, 100},
+        {"through the half-open door, up two steps to the pad room", KEY_FORWARD, 0, 40, 'x', 1344, 29, 100},
         {"turn south", KEY_TURN_LEFT, 0, 11},
         {"down into the corridor (a once-event)", KEY_FORWARD, 0, 20, 'y', 1216, 15, 100},
         {"turn east", KEY_TURN_RIGHT, 0, 11},

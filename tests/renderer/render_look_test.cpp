@@ -58,6 +58,10 @@ TEST_F(LookTest, ViewsOfTheStartMapLeaveNoPixelUndrawn) {
         {"closed-door", 2, 5, 132, 16384 - 1400, 0, -60},
         {"bright-room", 9, 2, 148, 12288 - 1000, 40, 40},
         {"corner", 1, 1, 132, 2048 + 8192, -40, -40},
+        // Close to the pad room's wall by the step, the portal to the step
+        // nearly edge-on with one end behind the camera.
+        {"pad-room-wall-1024", 8, 5, 100, 1024, -40, 40},
+        {"pad-room-wall-2048", 8, 5, 100, 2048, -40, 40},
     };
     for (const View& v : views) {
         int undrawn = draw_view(v.name, v.col, v.row, v.level, v.heading, v.dx, v.dy);

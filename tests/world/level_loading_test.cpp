@@ -194,7 +194,7 @@ TEST_F(LevelLoadingTest, LevelSetUpPlacesThePlayerAtTheStartRecord) {
     EXPECT_EQ(g.standing_level, start.camera_level);
     EXPECT_EQ(g.player_heading, start.heading * 2048);
     EXPECT_EQ(g.level_kind, LEVEL_KIND_HERO_SHIP);
-    EXPECT_EQ(g.current_sector, 0);
+    EXPECT_EQ(g.current_sector, 5);  // the demo ship's hall
     EXPECT_EQ(g.current_segment_ref, level_segment(static_cast<uint32_t>(g.current_segment)));
     EXPECT_EQ(pc::at<LevelSegment>(level_segment(0))->flags & 7, 4);
     EXPECT_EQ(pc::at<LevelSector>(level_sector(2))->room_type, ROOM_TELEPORT_PAD);
@@ -258,6 +258,19 @@ TEST_F(LevelLoadingTest, RelocationThereAndBackLeavesTheFileBytes) {
         relocate_state_pointers();
         level_pointers_to_offsets();
         EXPECT_EQ(blank_monsters(buffer_bytes(static_cast<uint32_t>(file.size())), file), blank_monsters(file, file)) << path;
+    }
+}
+
+// The view draws the whole level when the camera's segment lies in sector 0
+// (a camera outside every room), so a demo map that put a room there would
+// show surfaces through walls from inside it.
+TEST_F(LevelLoadingTest, NoDemoLevelPutsARoomInSectorZero) {
+    for (const auto& [path, file] : testdata::demo_level_files()) {
+        std::memcpy(pc::lin(level_buffer, static_cast<uint32_t>(file.size())), file.data(), file.size());
+        level_file_size = static_cast<uint32_t>(file.size());
+        init_level_state();
+        for (uint32_t s = 0; s < level_header.segment_count; ++s)
+            ASSERT_NE(pc::at<LevelSegment>(level_segment(s))->sector & 0x3FF, 0) << path << ", segment " << s;
     }
 }
 
@@ -382,7 +395,7 @@ TEST_F(LevelLoadingTest, ShipVisitedAgainAfterGoingHomeIsAsItWasLeft) {
     // Another ship of the same type starts fresh.
     board_ship(301, 200);
     load_ship_map(5);
-    EXPECT_NE(monster(0).x, 1234);
+    EXPECT_NE(int64_t{monster(0).x}, 1234);
 }
 
 TEST_F(LevelLoadingTest, BaseRestoredFromTheStoreSetsTheFlagsOfItsFreshKeys) {
@@ -400,7 +413,7 @@ TEST_F(LevelLoadingTest, BaseRestoredFromTheStoreSetsTheFlagsOfItsFreshKeys) {
     EXPECT_EQ(g.monsdata_slot_ids[17], 3);
     g.teleport_target = -3;
     load_base_map(3);
-    EXPECT_EQ(monster(key).x, MONSTER_FREE);
+    EXPECT_EQ(int64_t{monster(key).x}, MONSTER_FREE);
     EXPECT_EQ(g.key_flags[colour], 1);
 }
 
@@ -445,7 +458,7 @@ TEST_F(LevelLoadingTest, ShortSlotReadKeepsTheFreshRecords) {
     write("MONSDATA.TMP", store.substr(0, 24 * 24576 + 100));
     board_ship(2, 0);
     load_ship_map(0);
-    EXPECT_NE(monster(0).x, 4321);
+    EXPECT_NE(int64_t{monster(0).x}, 4321);
 }
 
 TEST_F(LevelLoadingTest, StartMapIsReadCheckedAndSetUp) {
