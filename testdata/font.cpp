@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include "bytes.h"
 #include "pc/cp866.h"
@@ -25,9 +26,128 @@ FontLook look(GameFont font) {
     switch (font) {
     case GameFont::Large12x22: return {"f_12X22.PRF", 22, 17, true};
     case GameFont::Medium7x12: return {"f_7X12.PRF", 12, 10, false};
-    case GameFont::Small: return {"f_SMALL.PRF", 9, 8, false};
+    case GameFont::Small: return {"f_SMALL.PRF", 7, 7, false};
     }
     throw std::logic_error("unknown font");
+}
+
+// The small font's printable ASCII, drawn by hand: a blank top row, capitals
+// five rows high (rows 1-5), descenders in row 6; rows are separated by '|',
+// '#' is ink. Most glyphs are three columns wide, so a ten-letter name fits
+// the 42-pixel boxes of the reduced status strip.
+constexpr const char* SMALL_ASCII[95] = {
+    "..|..|..|..|..",                 // space
+    "#|#|#|.|#",                      // !
+    "#.#|#.#|...|...|...",            // "
+    "#.#|###|#.#|###|#.#",            // #
+    ".##|##.|.#.|.##|##.",            // $
+    "#.#|..#|.#.|#..|#.#",            // %
+    ".#.|#.#|.#.|#.#|.##",            // &
+    "#|#|.|.|.",                      // '
+    ".#|#.|#.|#.|.#",                 // (
+    "#.|.#|.#|.#|#.",                 // )
+    "...|#.#|.#.|#.#|...",            // *
+    "...|.#.|###|.#.|...",            // +
+    "..|..|..|.#|.#|#.",              // ,
+    "...|...|###|...|...",            // -
+    ".|.|.|.|#",                      // .
+    "..#|..#|.#.|#..|#..",            // /
+    "###|#.#|#.#|#.#|###",            // 0
+    ".#|##|.#|.#|.#",                 // 1
+    "##.|..#|.#.|#..|###",            // 2
+    "##.|..#|.#.|..#|##.",            // 3
+    "#.#|#.#|###|..#|..#",            // 4
+    "###|#..|##.|..#|##.",            // 5
+    ".##|#..|###|#.#|###",            // 6
+    "###|..#|.#.|.#.|.#.",            // 7
+    "###|#.#|###|#.#|###",            // 8
+    "###|#.#|###|..#|##.",            // 9
+    ".|#|.|#|.",                      // :
+    "..|.#|..|.#|#.",                 // ;
+    "..#|.#.|#..|.#.|..#",            // <
+    "...|###|...|###|...",            // =
+    "#..|.#.|..#|.#.|#..",            // >
+    "##.|..#|.#.|...|.#.",            // ?
+    ".#.|#.#|###|#..|.##",            // @
+    ".#.|#.#|###|#.#|#.#",            // A
+    "##.|#.#|##.|#.#|##.",            // B
+    ".##|#..|#..|#..|.##",            // C
+    "##.|#.#|#.#|#.#|##.",            // D
+    "###|#..|##.|#..|###",            // E
+    "###|#..|##.|#..|#..",            // F
+    ".##|#..|#.#|#.#|.##",            // G
+    "#.#|#.#|###|#.#|#.#",            // H
+    "#|#|#|#|#",                      // I
+    "..#|..#|..#|#.#|.#.",            // J
+    "#.#|#.#|##.|#.#|#.#",            // K
+    "#..|#..|#..|#..|###",            // L
+    "#...#|##.##|#.#.#|#...#|#...#",  // M
+    "#..#|##.#|#.##|#..#|#..#",       // N
+    ".#.|#.#|#.#|#.#|.#.",            // O
+    "##.|#.#|##.|#..|#..",            // P
+    ".#.|#.#|#.#|##.|.##",            // Q
+    "##.|#.#|##.|#.#|#.#",            // R
+    ".##|#..|.#.|..#|##.",            // S
+    "###|.#.|.#.|.#.|.#.",            // T
+    "#.#|#.#|#.#|#.#|###",            // U
+    "#.#|#.#|#.#|#.#|.#.",            // V
+    "#...#|#...#|#.#.#|##.##|#...#",  // W
+    "#.#|#.#|.#.|#.#|#.#",            // X
+    "#.#|#.#|.#.|.#.|.#.",            // Y
+    "###|..#|.#.|#..|###",            // Z
+    "##|#.|#.|#.|##",                 // [
+    "#..|#..|.#.|..#|..#",            // backslash
+    "##|.#|.#|.#|##",                 // ]
+    ".#.|#.#|...|...|...",            // ^
+    "...|...|...|...|...|###",        // _
+    "#.|.#|..|..|..",                 // `
+    "...|##.|.##|#.#|.##",            // a
+    "#..|##.|#.#|#.#|##.",            // b
+    "...|.##|#..|#..|.##",            // c
+    "..#|.##|#.#|#.#|.##",            // d
+    "...|.#.|###|#..|.##",            // e
+    "..#|.#.|###|.#.|.#.",            // f
+    "...|.##|#.#|#.#|.##|##.",        // g
+    "#..|##.|#.#|#.#|#.#",            // h
+    "#|.|#|#|#",                      // i
+    ".#|..|.#|.#|.#|#.",              // j
+    "#..|#.#|##.|#.#|#.#",            // k
+    "#.|#.|#.|#.|.#",                 // l
+    ".....|####.|#.#.#|#.#.#|#.#.#",  // m
+    "...|##.|#.#|#.#|#.#",            // n
+    "...|.#.|#.#|#.#|.#.",            // o
+    "...|##.|#.#|#.#|##.|#..",        // p
+    "...|.##|#.#|#.#|.##|..#",        // q
+    "...|.##|#..|#..|#..",            // r
+    "...|.##|##.|..#|##.",            // s
+    ".#.|###|.#.|.#.|..#",            // t
+    "...|#.#|#.#|#.#|.##",            // u
+    "...|#.#|#.#|#.#|.#.",            // v
+    ".....|#...#|#.#.#|#.#.#|.#.#.",  // w
+    "...|#.#|.#.|.#.|#.#",            // x
+    "...|#.#|#.#|.##|..#|##.",        // y
+    "...|###|.##|#..|###",            // z
+    ".##|.#.|#..|.#.|.##",            // {
+    "#|#|#|#|#",                      // |
+    "##.|.#.|..#|.#.|##.",            // }
+    ".#.#|#.#.|....|....|....",       // ~
+};
+
+// A hand-drawn glyph in a cell of `height` rows, starting at row 1.
+Glyph small_glyph(const char* rows, uint16_t height) {
+    Glyph g;
+    std::string_view text(rows);
+    g.width = static_cast<uint16_t>(text.find('|'));
+    g.pixels.assign(size_t(g.width) * height, 0);
+    size_t row = 1;
+    for (size_t start = 0; start <= text.size() && row < height; ++row) {
+        size_t end = std::min(text.find('|', start), text.size());
+        if (end - start != g.width) throw std::logic_error("small glyph rows of different widths");
+        for (size_t x = 0; x < g.width; ++x)
+            if (text[start + x] == '#') g.pixels[row * g.width + x] = 1;
+        start = end + 1;
+    }
+    return g;
 }
 
 struct Library {
@@ -104,6 +224,7 @@ const char* game_font_name(GameFont font) { return look(font).name; }
 
 std::vector<uint8_t> game_font(GameFont font) {
     FontLook l = look(font);
+    const bool small = font == GameFont::Small;
     Library lib;
     Face face(lib.lib, free_font_path(l.bold));
     if (FT_Set_Pixel_Sizes(face.face, 0, l.pixel_size)) throw std::runtime_error("cannot size the font");
@@ -111,8 +232,13 @@ std::vector<uint8_t> game_font(GameFont font) {
     int descent = static_cast<int>((-face.face->size->metrics.descender + 63) >> 6);
     // Centre the face's lines in the cell.
     ascent += (l.height - (ascent + descent)) / 2;
+    if (small) ascent = 6;  // the other codes on the hand-drawn glyphs' baseline
     std::vector<Glyph> glyphs;
     for (int code = 0x20; code <= 0xFF; ++code) {
+        if (small && code < 0x7F) {
+            glyphs.push_back(small_glyph(SMALL_ASCII[code - 0x20], l.height));
+            continue;
+        }
         char32_t c = pc::cp866_char(static_cast<unsigned char>(code));
         glyphs.push_back(render(face.face, c, l.height, ascent));
     }

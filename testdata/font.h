@@ -18,8 +18,9 @@ struct Glyph {
 // Glyphs for the codes 20h, 21h, ... in order. Throws when the offsets do not fit 16 bits.
 std::vector<uint8_t> font_file(uint16_t height, const std::vector<Glyph>& glyphs);
 
-// The three fonts of the game, rendered from DejaVu Sans with FreeType for the
-// codes 20h-FFh of code page 866.
+// The three fonts of the game for the codes 20h-FFh of code page 866, rendered
+// from DejaVu Sans with FreeType; the small font's printable ASCII is drawn by
+// hand, three pixels wide and five high, as the 320-wide strip's boxes need.
 enum class GameFont { Large12x22, Medium7x12, Small };
 const char* game_font_name(GameFont font);  // "f_12X22.PRF"...
 std::vector<uint8_t> game_font(GameFont font);

@@ -52,7 +52,8 @@ TEST(FontFile, GameFontsHaveLegibleGlyphsForEveryCodeFromSpaceUp) {
     struct Case {
         testdata::GameFont font;
         uint16_t height;
-    } cases[] = {{testdata::GameFont::Large12x22, 22}, {testdata::GameFont::Medium7x12, 12}, {testdata::GameFont::Small, 9}};
+    } cases[] = {
+        {testdata::GameFont::Large12x22, 22}, {testdata::GameFont::Medium7x12, 12}, {testdata::GameFont::Small, 7}};
     for (const Case& c : cases) {
         auto f = testdata::game_font(c.font);
         ASSERT_EQ(f[0] | f[1] << 8, c.height);

@@ -513,5 +513,64 @@ TEST_F(HandWeaponsTest, TheHandPanelsShowCostsAndGains) {
     EXPECT_GT(lit(box(name_box(1))), 0);
 }
 
+// In the 320-wide modes the strip below the view prints the hands' names and
+// the current ability with its cost into boxes cleared for them: every name
+// the game prints there stays inside its box.
+TEST_F(HandWeaponsTest, TheReducedStripsNamesStayInTheirBoxes) {
+    GameState& g = game_state();
+    struct Box {
+        int x, y, w, h;
+    };
+    const Box boxes[] = {{18, 190, 42, 6}, {259, 190, 42, 6}, {120, 190, 74, 6}};
+    auto strip = [] {
+        const uint8_t* b = pc::lin(back_buffer + 160 * 320, 320 * 40);
+        return std::vector<uint8_t>(b, b + 320 * 40);
+    };
+    view_mode = 2;
+    apply_view_mode();
+    g.hand_abilities[HAND_LEFT] = g.hand_abilities[HAND_RIGHT] = 0;
+    g.ability_count = 0;
+    draw_lowres_status();
+    const std::vector<uint8_t> bare = strip();
+    for (int id = 0; id < ABILITY_COUNT; ++id) {
+        if (id == 11) continue;  // never owned
+        hold(HAND_LEFT, id);
+        hold(HAND_RIGHT, id);
+        g.ability_list[0] = static_cast<uint8_t>(id);
+        g.ability_count = 1;
+        g.strip_index = 0;
+        draw_lowres_status();
+        const std::vector<uint8_t> named = strip();
+        int inside = 0;
+        for (int i = 0; i < 320 * 40; ++i) {
+            if (named[size_t(i)] == bare[size_t(i)]) continue;
+            int x = i % 320, y = 160 + i / 320;
+            bool in_box = false;
+            for (const Box& b : boxes) in_box |= x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
+            inside += in_box;
+            EXPECT_TRUE(in_box) << ABILITY_NAMES[id] << ": ink at (" << x << ", " << y << ")";
+            if (!in_box) break;
+        }
+        EXPECT_GT(inside, 0) << ABILITY_NAMES[id];
+    }
+    // The two longest names, four times enlarged to look at
+    // (hands-strip-320.png in the build tree).
+    hold(HAND_LEFT, 13);
+    hold(HAND_RIGHT, 4);
+    g.ability_list[0] = 9;
+    draw_lowres_status();
+    const std::vector<uint8_t> look = strip();
+    const testdata::Palette palette = testdata::game_palette();
+    pc::Picture picture;
+    picture.width = 4 * 320;
+    picture.height = 4 * 40;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* c = &palette[size_t(look[size_t(y / 4 * 320 + x / 4)]) * 3];
+            picture.pixels.push_back(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
+        }
+    EXPECT_TRUE(pc::write_png(DRUNE_TEST_OUTPUT_DIR "/hands-strip-320.png", picture));
+}
+
 }  // namespace
 }  // namespace drune_test
