@@ -193,6 +193,51 @@ TEST_F(SdlHostTest, KeysReachTheKeyboardAndAltEnterStaysWithTheWindow) {
     EXPECT_EQ(pc::bios_read_key().ascii, '\r');
 }
 
+// Full screen is the window moved and resized over the whole display, which
+// a display server does with or without a window manager; the second Alt+Enter
+// puts it back where it was, at its size.
+TEST_F(SdlHostTest, AltEnterCoversTheDisplayAndBringsTheWindowBack) {
+    ASSERT_TRUE(window());
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window()), &display), 0);
+    SDL_SetWindowPosition(window(), 30, 20);
+    auto alt_enter = [] {
+        push_key(SDL_SCANCODE_RETURN, true, KMOD_LALT);
+        push_key(SDL_SCANCODE_RETURN, false);
+        pc::pump();
+    };
+    struct Place {
+        int x, y, width, height;
+    };
+    auto place = [] {
+        Place p{};
+        SDL_GetWindowPosition(window(), &p.x, &p.y);
+        SDL_GetWindowSize(window(), &p.width, &p.height);
+        return p;
+    };
+    alt_enter();
+    Place full = place();
+    EXPECT_EQ(full.x, display.x);
+    EXPECT_EQ(full.y, display.y);
+    EXPECT_EQ(full.width, display.w);
+    EXPECT_EQ(full.height, display.h);
+    pc::Picture shown;
+    ASSERT_TRUE(pc::sdl_window_pixels(*host_, shown));
+    EXPECT_EQ(shown.width, display.w);
+    EXPECT_EQ(shown.height, display.h);
+
+    alt_enter();
+    Place back = place();
+    EXPECT_EQ(back.x, 30);
+    EXPECT_EQ(back.y, 20);
+    EXPECT_EQ(back.width, 640);
+    EXPECT_EQ(back.height, 480);
+    ASSERT_TRUE(pc::sdl_window_pixels(*host_, shown));
+    EXPECT_EQ(shown.width, 640);
+    EXPECT_EQ(shown.height, 480);
+    EXPECT_FALSE(pc::bios_key_available());
+}
+
 TEST_F(SdlHostTest, PointerMotionAndButtonsCountOnlyWhileCaptured) {
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;

@@ -316,10 +316,7 @@ private:
         SDL_Scancode code = k.keysym.scancode;
         if (code == SDL_SCANCODE_RETURN && (down ? (k.keysym.mod & KMOD_ALT) != 0 : swallowed_enter_)) {
             // Alt+Enter belongs to the window, not to the game.
-            if (down && !k.repeat) {
-                bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            }
+            if (down && !k.repeat) toggle_full_screen();
             swallowed_enter_ = down;
             return false;
         }
@@ -330,6 +327,33 @@ private:
         else if (!held_.erase(code)) return false;
         keyboard_send(*scan, down);
         return true;
+    }
+
+    // Full screen is a borderless window over the whole display, and back the
+    // window takes its saved place and size again. Each step is an ordinary
+    // move and resize, which the display server carries out with or without a
+    // window manager; a full-screen mode asked of a server without one leaves
+    // the window at its size while the renderer draws for the display's.
+    void toggle_full_screen() {
+        if (!full_screen_) {
+            SDL_Rect display{};
+            int index = SDL_GetWindowDisplayIndex(window_);
+            if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) return;
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowResizable(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+            SDL_RaiseWindow(window_);
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowResizable(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+        full_screen_ = !full_screen_;
+        render();
     }
 
     void capture(bool on) {
@@ -375,6 +399,8 @@ private:
     bool dirty_ = true;
     bool captured_ = false;
     bool swallowed_enter_ = false;
+    bool full_screen_ = false;
+    SDL_Rect windowed_{};  // the window's place and size before full screen
     std::set<SDL_Scancode> held_;
     uint64_t presented_ = 0;
     uint64_t last_pump_ = 0;
