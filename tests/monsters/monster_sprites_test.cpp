@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <set>
 
 #include "monster_fixture.h"
@@ -274,6 +275,86 @@ TEST_F(SpriteFileChecks, DamagedSpritesAreRefusedWithAReason) {
         const char* why = lif_sprite_check(at, uint32_t(bytes.size()));
         EXPECT_EQ(why != nullptr, c.refused) << (why ? why : "");
     }
+}
+
+// A row scaled pixel by pixel: each column finds the code that covers its
+// source column, walking the codes forward; the first code that runs past
+// the row ends it.
+void plain_sprite_row(const SpriteRow& r) {
+    const uint8_t* next = r.row + 1;
+    const uint8_t* end_of_row = r.row + r.row[0];
+    int64_t at = 0, end = 0;
+    const uint8_t* literal = nullptr;
+    uint8_t value = 0;
+    bool opaque = false;
+    for (int64_t x = r.first; x <= r.last; ++x) {
+        const int64_t u = ((x - r.left) * r.step) >> 16;
+        while (u >= end) {
+            if (next >= end_of_row) return;
+            const uint8_t c = *next++;
+            at = end;
+            literal = nullptr;
+            if (c < 0x80) {
+                if (next >= end_of_row) return;
+                value = *next++;
+                opaque = c != 0;
+                end = at + (c == 0 ? value : c + 1);
+            } else {
+                const int64_t n = 256 - c;
+                if (end_of_row - next < n) return;
+                literal = next;
+                next += n;
+                end = at + n;
+                opaque = true;
+            }
+        }
+        if (!opaque) continue;
+        const uint8_t pixel = literal ? literal[u - at] : value;
+        r.out[x] = r.shade ? r.shade[pixel] : pixel;
+    }
+}
+
+// The span-by-span drawer against the plain one: random rows (runs, literals,
+// skips of any length, rows cut short), scales from far below to far above
+// one, columns clipped on either side, shaded and not.
+TEST(SpriteRows, DrawAsThePlainPerPixelLoopDoes) {
+    std::mt19937 random(7);
+    auto below = [&random](int n) { return int(random() % unsigned(n)); };
+    std::vector<uint8_t> shade(256);
+    for (int i = 0; i < 256; ++i) shade[size_t(i)] = uint8_t(255 - i);
+    int drawn = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::vector<uint8_t> row{0};
+        int codes = 1 + below(12);
+        for (int i = 0; i < codes && row.size() < 240; ++i) {
+            switch (below(3)) {
+            case 0: row.insert(row.end(), {0, uint8_t(below(4) == 0 ? 0 : below(40))}); break;
+            case 1: row.insert(row.end(), {uint8_t(1 + below(127)), uint8_t(1 + below(255))}); break;
+            default: {
+                int n = 1 + below(10);
+                row.push_back(uint8_t(256 - n));
+                for (int k = 0; k < n; ++k) row.push_back(uint8_t(1 + below(255)));
+            }
+            }
+        }
+        if (below(8) == 0) row.resize(1 + size_t(below(int(row.size()))));  // its last code runs past it
+        row[0] = uint8_t(row.size());
+        SpriteRow r{};
+        r.row = row.data();
+        r.left = below(40) - 20;
+        r.first = r.left + below(30);
+        r.last = r.first + below(120) - 10;
+        r.step = below(10) == 0 ? 0 : below(4 << 16);
+        r.shade = below(2) ? shade.data() : nullptr;
+        std::vector<uint8_t> plain(300, 0xEE), spans(300, 0xEE);
+        r.out = plain.data() + 100;
+        plain_sprite_row(r);
+        r.out = spans.data() + 100;
+        draw_sprite_row(r);
+        ASSERT_EQ(spans, plain) << "trial " << trial;
+        drawn += plain != std::vector<uint8_t>(300, 0xEE);
+    }
+    EXPECT_GT(drawn, 10000);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "world/interior/render/monster_sprites.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "pc/machine.h"
 #include "platform/fixed_point_maths.h"
@@ -16,55 +17,6 @@ namespace {
 
 constexpr int32_t BRIGHTEST_ROW_KINDS = 4;  // creature kinds 0..3 ignore the light
 constexpr int32_t LIGHT_ROW_LIMIT = 12;
-
-// The codes of one LifRow, walked left to right without leaving the row:
-// `at` is the first source pixel of the current code, `end` the one after it.
-struct RowCursor {
-    const uint8_t* next;       // the next code
-    const uint8_t* row_end;
-    int64_t at = 0, end = 0;
-    bool opaque = false;
-    uint8_t value = 0;         // of a run
-    const uint8_t* literal = nullptr;
-    bool ended = false;
-
-    bool advance() {
-        if (next >= row_end) return false;
-        uint8_t c = *next++;
-        at = end;
-        if (c == 0) {
-            if (next >= row_end) return false;
-            end = at + *next++;
-            opaque = false;
-        } else if (c < 0x80) {
-            if (next >= row_end) return false;
-            value = *next++;
-            literal = nullptr;
-            end = at + c + 1;
-            opaque = true;
-        } else {
-            int64_t n = 256 - c;
-            if (row_end - next < n) return false;
-            literal = next;
-            next += n;
-            end = at + n;
-            opaque = true;
-        }
-        return true;
-    }
-    // The pixel at source column u (u never decreases between calls); false
-    // when it is transparent or the row ended.
-    bool pixel(int64_t u, uint8_t* out) {
-        while (u >= end)
-            if (!advance()) {
-                ended = true;
-                return false;
-            }
-        if (!opaque) return false;
-        *out = literal ? literal[u - at] : value;
-        return true;
-    }
-};
 
 int64_t clamp32(int64_t v) { return std::clamp<int64_t>(v, INT32_MIN, INT32_MAX); }
 
@@ -156,14 +108,64 @@ void draw_monster_columns(Monster& m, int32_t shade_row, int32_t first_column, i
         int64_t wanted = ((y - top) * row_step) >> 16;
         for (; source_row < wanted; ++source_row) source += source[0];
         uint8_t* out = buffer + (int64_t{v.top} + y) * v.row_width + v.left + v.centre_column;
-        RowCursor cursor{source + 1, source + source[0]};
-        for (int64_t x = col_first; x <= col_last; ++x) {
-            uint8_t pixel;
-            if (!cursor.pixel(((x - left) * col_step) >> 16, &pixel)) {
-                if (cursor.ended) break;
+        draw_sprite_row({source, out, left, col_first, col_last, col_step, shade_row == 0 ? nullptr : shade});
+    }
+}
+
+namespace {
+
+// The row's codes span by span: each code covers source columns [at, end),
+// which show at the screen columns whose source column falls in them.
+template <bool Shaded>
+void draw_row_spans(const SpriteRow& r) {
+    const uint8_t* next = r.row + 1;
+    const uint8_t* const row_end = r.row + r.row[0];
+    // The first column at or past `first` that shows source column u or a later one.
+    auto column_of = [&r](int64_t u) -> int64_t {
+        if (r.step == 0) return u > 0 ? r.last + 1 : r.first;
+        return std::max(r.first, r.left + (u * 65536 + r.step - 1) / r.step);
+    };
+    int64_t at = 0, x = r.first;
+    while (x <= r.last) {
+        if (next >= row_end) return;
+        const uint8_t c = *next++;
+        const uint8_t* literal = nullptr;
+        uint8_t value = 0;
+        int64_t end;
+        if (c < 0x80) {
+            if (next >= row_end) return;
+            const uint8_t operand = *next++;
+            if (c == 0) {  // a skip
+                at += operand;
+                x = std::max(x, column_of(at));
                 continue;
             }
-            out[x] = shade_row == 0 ? pixel : shade[pixel];
+            value = operand;
+            end = at + c + 1;
+        } else {
+            const int64_t n = 256 - c;
+            if (row_end - next < n) return;
+            literal = next;
+            next += n;
+            end = at + n;
         }
+        const int64_t stop = std::min(r.last + 1, column_of(end));
+        if (literal) {
+            for (; x < stop; ++x) {
+                uint8_t pixel = literal[(((x - r.left) * r.step) >> 16) - at];
+                r.out[x] = Shaded ? r.shade[pixel] : pixel;
+            }
+        } else if (x < stop) {
+            std::memset(r.out + x, Shaded ? r.shade[value] : value, size_t(stop - x));
+        }
+        x = std::max(x, stop);
+        at = end;
     }
+}
+
+}  // namespace
+
+void draw_sprite_row(const SpriteRow& row) {
+    if (row.shade) draw_row_spans<true>(row);
+    else draw_row_spans<false>(row);
 }
