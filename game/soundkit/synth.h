@@ -1,5 +1,5 @@
-// The General MIDI synthesiser behind the music driver: FluidSynth with the
-// sound font that Debian ships.
+// The General MIDI synthesiser behind the music driver: FluidSynth, opened
+// when the music is, with the sound font that Debian ships.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,7 @@
 #include "sdl.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,81 @@
 namespace pc {
 
 namespace {
+
+// SDL is opened when a window is, not at the program's start: the library and
+// the many it needs (X11, Wayland, the sound servers) take longer to bind than
+// the game takes to reach its first frame, and a headless run never needs
+// them. Each function the host calls is a pointer of the same name here,
+// which the calls below find before SDL's own declarations.
+#define DRUNE_SDL_FUNCTIONS(X)       \
+    X(SDL_CloseAudioDevice)          \
+    X(SDL_CreateRenderer)            \
+    X(SDL_CreateTexture)             \
+    X(SDL_CreateWindow)              \
+    X(SDL_DestroyRenderer)           \
+    X(SDL_DestroyTexture)            \
+    X(SDL_DestroyWindow)             \
+    X(SDL_GameControllerClose)       \
+    X(SDL_GameControllerGetAxis)     \
+    X(SDL_GameControllerGetButton)   \
+    X(SDL_GameControllerGetJoystick) \
+    X(SDL_GameControllerOpen)        \
+    X(SDL_GetDisplayBounds)          \
+    X(SDL_GetError)                  \
+    X(SDL_GetRendererOutputSize)     \
+    X(SDL_GetWindowDisplayIndex)     \
+    X(SDL_GetWindowPosition)         \
+    X(SDL_GetWindowSize)             \
+    X(SDL_Init)                      \
+    X(SDL_InitSubSystem)             \
+    X(SDL_IsGameController)          \
+    X(SDL_JoystickInstanceID)        \
+    X(SDL_NumJoysticks)              \
+    X(SDL_OpenAudioDevice)           \
+    X(SDL_PauseAudioDevice)          \
+    X(SDL_PeepEvents)                \
+    X(SDL_PumpEvents)                \
+    X(SDL_Quit)                      \
+    X(SDL_QuitSubSystem)             \
+    X(SDL_RaiseWindow)               \
+    X(SDL_RenderClear)               \
+    X(SDL_RenderCopy)                \
+    X(SDL_RenderPresent)             \
+    X(SDL_RenderReadPixels)          \
+    X(SDL_RenderTargetSupported)     \
+    X(SDL_SetHint)                   \
+    X(SDL_SetRelativeMouseMode)      \
+    X(SDL_SetRenderDrawColor)        \
+    X(SDL_SetRenderTarget)           \
+    X(SDL_SetTextureScaleMode)       \
+    X(SDL_SetWindowBordered)         \
+    X(SDL_SetWindowMinimumSize)      \
+    X(SDL_SetWindowPosition)         \
+    X(SDL_SetWindowResizable)        \
+    X(SDL_SetWindowSize)             \
+    X(SDL_UpdateTexture)             \
+    X(SDL_WaitEventTimeout)
+#define DRUNE_SDL_POINTER(name) decltype(&::name) name = nullptr;
+DRUNE_SDL_FUNCTIONS(DRUNE_SDL_POINTER)
+#undef DRUNE_SDL_POINTER
+
+constexpr char kSdlLibrary[] = "libSDL2-2.0.so.0";
+
+// Looks the functions up once; false when the library or one of them is missing.
+bool open_sdl() {
+    static const bool opened = [] {
+        void* library = dlopen(kSdlLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!library) return false;
+        bool all = true;
+#define DRUNE_SDL_FIND(name)                                        \
+    name = reinterpret_cast<decltype(name)>(dlsym(library, #name)); \
+    all &= name != nullptr;
+        DRUNE_SDL_FUNCTIONS(DRUNE_SDL_FIND)
+#undef DRUNE_SDL_FIND
+        return all;
+    }();
+    return opened;
+}
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
@@ -451,6 +527,7 @@ bool sdl_window_pixels(Host& host, Picture& picture) {
 }
 
 std::unique_ptr<Host> make_sdl_host() {
+    if (!open_sdl()) return nullptr;
     try {
         return std::make_unique<SdlHost>();
     } catch (const std::exception&) {
