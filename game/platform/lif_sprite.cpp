@@ -84,8 +84,35 @@ uint32_t lif_decode_row(const uint8_t* row, size_t available, uint32_t width, ui
     });
 }
 
+namespace {
+
+// True when the codes from p up to end reach `width` pixels without running
+// past end: the check of walk_row, without a span to hand over. Every code
+// takes two bytes at least (a literal one more for each pixel past its first).
+inline bool codes_cover(const uint8_t* p, const uint8_t* end, uint64_t width) {
+    uint64_t x = 0;
+    while (x < width) {
+        const ptrdiff_t left = end - p;
+        if (left < 2) return false;
+        const uint32_t c = p[0];
+        if (c < 0x80) {
+            x += c != 0 ? c + 1 : p[1];
+            p += 2;
+        } else {
+            const uint32_t n = 256 - c;  // 80h: 128 pixels
+            if (left <= ptrdiff_t{n}) return false;
+            x += n;
+            p += n + 1;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 uint32_t lif_row_length(const uint8_t* row, size_t available, uint32_t width) {
-    return walk_row(row, available, width, [](uint64_t, uint64_t, const uint8_t*, uint8_t) {});
+    if (available == 0 || row[0] == 0 || row[0] > available) return 0;
+    return codes_cover(row + 1, row + row[0], width) ? row[0] : 0;
 }
 
 const char* lif_sprite_check(uint32_t address, uint32_t size) {
@@ -94,16 +121,14 @@ const char* lif_sprite_check(uint32_t address, uint32_t size) {
     if (sprite.width == 0 || sprite.height == 0 || sprite.width > LIF_MAX_SIDE || sprite.height > LIF_MAX_SIDE)
         return "its size is out of range";
     if (sprite.frame_count == 0) return "it has no frames";
-    const uint32_t end = address + size;
     const uint8_t* data = pc::lin(address, size);
     for (uint32_t frame = 0; frame < sprite.frame_count; ++frame) {
-        uint32_t row = lif_frame_rows(sprite, frame);
-        if (row == 0) return "a frame's rows leave the file";
-        for (uint32_t r = 0; r < sprite.height; ++r) {
-            uint32_t length = lif_row_length(data + (row - address), end - row, sprite.width);
-            if (length == 0) return "a row's codes leave the row";
-            row += length;
-        }
+        uint32_t rows = lif_frame_rows(sprite, frame);
+        if (rows == 0) return "a frame's rows leave the file";
+        // The rows lie in the block with lengths of 1 and more: only their codes are left.
+        const uint8_t* row = data + (rows - address);
+        for (uint32_t r = 0; r < sprite.height; row += row[0], ++r)
+            if (!codes_cover(row + 1, row + row[0], sprite.width)) return "a row's codes leave the row";
     }
     return nullptr;
 }
