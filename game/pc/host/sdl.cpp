@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -24,6 +26,8 @@ namespace {
 #define DRUNE_SDL_FUNCTIONS(X)       \
     X(SDL_CloseAudioDevice)          \
     X(SDL_CreateRenderer)            \
+    X(SDL_GL_GetProcAddress)         \
+    X(SDL_GetRendererInfo)           \
     X(SDL_CreateTexture)             \
     X(SDL_CreateWindow)              \
     X(SDL_DestroyRenderer)           \
@@ -168,6 +172,14 @@ public:
         window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
                                    SDL_WINDOW_RESIZABLE);
         if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        // GL drawn by the processor costs more than SDL's own software
+        // renderer at every window size (measured under Xvfb: docs/benchmarks.md);
+        // a renderer the user names in SDL_RENDER_DRIVER stays.
+        if (renderer_ && !std::getenv("SDL_RENDER_DRIVER") && draws_gl_in_software(renderer_)) {
+            SDL_DestroyRenderer(renderer_);
+            if (!std::getenv("SDL_FRAMEBUFFER_ACCELERATION")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
         if (!renderer_) {
             std::string why = SDL_GetError();
             release();
@@ -263,6 +275,20 @@ public:
 private:
     static void SDLCALL audio_callback(void* self, Uint8* stream, int bytes) {
         static_cast<SdlHost*>(self)->audio_source_(reinterpret_cast<int16_t*>(stream), bytes / 4);
+    }
+
+    // True for a GL renderer whose GL is a software rasteriser (Mesa's
+    // llvmpipe and softpipe, or one that calls itself so).
+    static bool draws_gl_in_software(SDL_Renderer* renderer) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+            return false;
+        using GetString = const unsigned char* (*)(unsigned int);
+        auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        const char* name = get_string ? reinterpret_cast<const char*>(get_string(kGlRenderer)) : nullptr;
+        return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                        std::strstr(name, "Software") || std::strstr(name, "software"));
     }
 
     void release() {
