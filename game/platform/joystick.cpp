@@ -79,3 +79,16 @@ void wait_joystick_release() {
         pc::wait();
     }
 }
+
+JoystickPoll joystick_poll() {
+    JoystickPoll poll{};
+    if (joystick_off) return poll;
+    pc::Regs buttons = joystick_call(0);
+    if (!buttons.carry()) poll.held = static_cast<uint8_t>(~buttons.al() >> 4 & 0x0F);
+    Reading r = read_positions();
+    if (r.ok) {
+        poll.dx = int32_t{r.x} - static_cast<int32_t>(joystick.centre_x);
+        poll.dy = int32_t{r.y} - static_cast<int32_t>(joystick.centre_y);
+    }
+    return poll;
+}

@@ -30,28 +30,16 @@ std::vector<std::string>& standin_trace() {
     return trace;
 }
 const std::vector<std::string> STANDIN_STEPS = {
-    "compute_automap_bounds", "resolve_intruders", "store_device_slots", "load_device_slots",
+    "resolve_intruders",
 };
 
 const char* intruder_alert_text() { return "INTRUDERS ABOARD"; }
 const char* intruders_gone_text() { return "INTRUDERS REPELLED"; }
 
-void item_found_dialog(int32_t) {}
-
 
 void resolve_intruders() { step("resolve_intruders"); }
 void run_intruders() {}
 
-int32_t item_dialog_choice = 1;
-
-void load_device_slots(uint32_t) { step("load_device_slots"); }
-void store_device_slots(uint32_t) { step("store_device_slots"); }
-void load_player_device_slots() {}
-void store_player_device_slots() {}
-void apply_device_rooms() {}
-void fade_view_out() {}
-void fade_view_in() {}
-void compute_automap_bounds() { step("compute_automap_bounds"); }
 int32_t chosen_time_factor = 1;
 
 // The bridge puts the hero's ship where it was heading and hands back to the
@@ -68,11 +56,7 @@ SpaceScreen scanner_screen() {
     current_screen = SCREEN_SCANNER;
     return opened_from == SCREEN_BRIDGE ? SpaceScreen::Bridge : SpaceScreen::Cockpit;
 }
-void pod_screen() {}
-void choose_teleport_target() {}
-void automap_screen() {}
 
-uint8_t auto_replace_option = 0;
 void scanner_enter_from_cockpit(int32_t, int32_t) { request_space_screen(SpaceScreen::Scanner); }
 void update_intruders() {}
 const char* destroyed_device_text() { return "DESTROYED"; }

@@ -26,26 +26,11 @@ const char* intruders_gone_text();
 #include "platform/cd_access.h"
 #include "world/screens/cinematics.h"
 
-// The item-found dialog of a device room (room type - 16): what the
-// interior's use key calls.
-void item_found_dialog(int32_t room);
 
 // Intruders
 void resolve_intruders();
 void run_intruders();
 
-// The item-found dialog's last choice.
-extern int32_t item_dialog_choice;
-
-// Device slots and rooms, fades
-void load_device_slots(uint32_t object);   // 0: the hero's ship
-void store_device_slots(uint32_t object);  // the current slots into that ship
-void load_player_device_slots();
-void store_player_device_slots();
-void apply_device_rooms();
-void fade_view_out();
-void fade_view_in();
-void compute_automap_bounds();
 extern int32_t chosen_time_factor;
 
 // The screens the terminals open, and what they ask of the hero's group.
@@ -53,13 +38,9 @@ extern int32_t chosen_time_factor;
 SpaceScreen open_bridge_screen();
 // Leaves at once, back to the screen it was opened from.
 SpaceScreen scanner_screen();
-void pod_screen();
-void choose_teleport_target();
-void automap_screen();
 
 // Space screens: the common preparation of the space screens, the way into
-// the scanner, the pod screen's option, intruders, boarding and the defeat
-extern uint8_t auto_replace_option;
+// the scanner, intruders, boarding and the defeat
 void scanner_enter_from_cockpit(int32_t x, int32_t y);
 void update_intruders();
 const char* destroyed_device_text();

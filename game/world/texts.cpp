@@ -71,3 +71,29 @@ const StarEditorTexts STAR_EDITOR_TEXTS = {
     "Galaxy saved",
     "Galaxy NOT saved: the file could not be written",
 };
+
+const ItemDialogTexts ITEM_DIALOG_TEXTS = {"INSTALLED IN YOUR SHIP", "STORED IN THE HOLD"};
+
+const char* const TELEPORT_STATUS_TEXTS[TELEPORT_STATUS_COUNT] = {
+    "OUT OF TELEPORT RANGE", "SHIP IS NOT DISABLED", "READY TO BOARD", "OTHER SHIPS ARE NEAR", "READY TO BEAM DOWN"};
+
+const char* const DEVICE_DESCRIPTIONS[18] = {"HIDES THE SHIP FROM ENEMY SENSORS WHILE IT RUNS.",
+                                             "A FIELD THAT TAKES THE BLOWS BEFORE THE HULL DOES.",
+                                             "SHOWS CLOAKED SHIPS NEARBY.",
+                                             "MORE SPEED FOR A WHILE.",
+                                             "DRAINS THE ENERGY OF THE TARGET.",
+                                             "TURNS SHOTS AWAY FROM THE SHIP.",
+                                             "SHOOTS DOWN MISSILES AIMED AT THE SHIP.",
+                                             "MAKES THE SHIP LOOK LIKE ANOTHER.",
+                                             "SHUTS DOWN A DEVICE OF THE TARGET.",
+                                             "DAMAGES A DEVICE OF THE TARGET.",
+                                             "THE SHIP'S ARMOUR: MORE HULL POINTS.",
+                                             "READS THE FIT OF OTHER SHIPS.",
+                                             "KEEPS HOSTILE PROGRAMS OUT OF THE SHIP.",
+                                             "MAKES THE ENERGY ALL DEVICES USE.",
+                                             "THE FIRST WEAPON.",
+                                             "THE SECOND WEAPON.",
+                                             "THE THIRD WEAPON.",
+                                             "THE FOURTH WEAPON."};
+
+const PodTexts POD_TEXTS = {"HOLD", "ABOARD", "LEVEL", "WEAR", "CHARGE", "SCRAP", "CONVERT", "LEVEL", "N/A"};

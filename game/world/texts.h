@@ -88,3 +88,40 @@ struct StarEditorTexts {
     const char* save_failed;
 };
 extern const StarEditorTexts STAR_EDITOR_TEXTS;
+
+// What the item-found dialog says after a device is sent home: beside the
+// device's name, installed in the hero's ship or stored in its hold.
+struct ItemDialogTexts {
+    const char* installed;
+    const char* stored;
+};
+extern const ItemDialogTexts ITEM_DIALOG_TEXTS;
+
+// The teleport screen's status line under the destination and the hero's ship.
+enum TeleportStatus {
+    TELEPORT_TOO_FAR,
+    TELEPORT_NOT_DISABLED,
+    TELEPORT_CAN_BOARD,
+    TELEPORT_NOT_ALONE,
+    TELEPORT_CAN_VISIT,
+    TELEPORT_STATUS_COUNT
+};
+extern const char* const TELEPORT_STATUS_TEXTS[TELEPORT_STATUS_COUNT];
+
+// What each device does, by slot, for the pod screen's info box.
+extern const char* const DEVICE_DESCRIPTIONS[18];
+// The pod screen's fixed words: where the shown device lies, its three
+// values, the confirmation line's verbs and joining word, and the mark of a
+// value that does not apply.
+struct PodTexts {
+    const char* hold;
+    const char* on_board;
+    const char* level;
+    const char* wear;
+    const char* charge;
+    const char* scrap;
+    const char* convert;
+    const char* joining;
+    const char* not_applicable;
+};
+extern const PodTexts POD_TEXTS;

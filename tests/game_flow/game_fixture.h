@@ -121,8 +121,9 @@ protected:
     static uint32_t frames_run() { return view_frame_counter - 1; }
     uint64_t tick_after_frames(uint32_t frames) {
         reboot();
-        run_until(400);
-        uint64_t start = 400 - 3 * uint64_t(frames_run());  // about when frame 0 ended
+        // Early enough that no pad has fired (its fade restarts the count).
+        run_until(100);
+        uint64_t start = 100 - 3 * uint64_t(frames_run());  // about when frame 0 ended
         for (uint64_t tick = start + 3 * uint64_t(frames) - 4;; ++tick) {
             reboot();
             run_until(tick);

@@ -10,6 +10,7 @@
 #include "platform/ilbm_pictures.h"
 #include "platform/startup.h"
 #include "world/game_standins.h"
+#include "world/interior/render/view_fades.h"
 #include "support/png_file.h"
 
 namespace {
@@ -116,9 +117,12 @@ TEST_F(GameTest, APadFiresOnThe41stFrame) {
     EXPECT_EQ(game_state().pad_countdown, 1);
     EXPECT_EQ(game_state().player_x, 64) << "still on the first map";
 
+    // Frame 41 starts the fade out; the hero's ship comes after it, then the fade in.
     reboot();
-    run_until(tick + 3);
-    ASSERT_EQ(frames_run(), 41u);
+    run_until(tick + 3 + 3 * FADE_STEPS - 6);
+    EXPECT_EQ(game_state().player_x, 64) << "fading out";
+    reboot();
+    run_until(tick + 3 + 2 * 3 * FADE_STEPS + 12);
     EXPECT_EQ(game_state().player_x, 192) << "now at the start of the hero's ship";
     EXPECT_EQ(game_state().teleport_target, 0);
     EXPECT_EQ(game_state().level_kind, LEVEL_KIND_HERO_SHIP);
@@ -239,22 +243,23 @@ TEST_F(GameTest, TheThirdDeckOfTheDidozUrazWinsAndANewGameFollows) {
     write_game(pad);
     reboot();
     game_state().teleport_target = 14;  // on DARK\DARK_3
-    run_until(190);
-    // The victory pictures wait for a key, with the pointer and flips off.
-    EXPECT_EQ(frames_run(), 41u);
+    // The pad fires at frame 41 and fades the view out: then the victory
+    // pictures wait for a key, with the pointer and flips off.
+    run_until(250);
+    EXPECT_EQ(frames_run(), 0u) << "the fade restarted the count, no frame after it";
     EXPECT_EQ(game_state().teleport_target, 15);
     EXPECT_EQ(menu.thumbnail, 0u) << "no menu yet";
 
     // The key ends the pictures; the new game opens the menu, which waits.
     reboot();
     game_state().teleport_target = 14;
-    run_until(260, "200 key down Space\n201 key up Space\n");
+    run_until(320, "260 key down Space\n261 key up Space\n");
     EXPECT_NE(menu.thumbnail, 0u) << "the menu is open";
     EXPECT_EQ(irq_record().busy, 0) << "the menu after the victory gets its pointer and page flips back";
 
     reboot();
     game_state().teleport_target = 14;
-    run_until(300, "200 key down Space\n201 key up Space\n240 key down Space\n241 key up Space\n");
+    run_until(360, "260 key down Space\n261 key up Space\n300 key down Space\n301 key up Space\n");
     EXPECT_EQ(menu.thumbnail, 0u) << "the menu is closed";
     EXPECT_GT(frames_run(), 10u) << "a new game runs";
     EXPECT_EQ(game_state().health, 100);
@@ -303,7 +308,7 @@ TEST_F(GameTest, LevelsRefusedInPlayNameTheFileAndTheReason) {
         EXPECT_EQ(run_until(400), 1) << c.what;
         EXPECT_NE(out.find(c.line), std::string::npos) << c.what << ": " << out;
         EXPECT_EQ(out.find("Kelva Drune. "), std::string::npos) << c.what << ": no farewell";
-        EXPECT_EQ(frames_run(), 41u) << c.what << ": the pad fired, nothing ran after it";
+        EXPECT_EQ(frames_run(), 0u) << c.what << ": the pad's fade out restarted the count, nothing ran after it";
     }
     // The start map too, at level set-up: cut short by a few bytes.
     reboot();

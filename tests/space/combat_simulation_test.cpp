@@ -254,7 +254,7 @@ TEST_F(SpaceTest, DestroyedWeaponsLeaveStandardFittingsOrEmptySlots) {
 TEST_F(SpaceTest, AutoReplaceTakesADeviceOfTheKindFromTheHold) {
     SpaceObject& hero = make_hero(0, 0, 0, {{SLOT_DRAIN, 5}});
     hero.slots[SLOT_DRAIN].wear = 99;
-    auto_replace_option = 1;
+    pod_auto_replace = 1;
     game_state().hold_kinds[3] = SLOT_DRAIN;
     game_state().hold_devices[3] = {7, 10, 100, 0};
     damage_ship_devices(hero, 1);

@@ -11,6 +11,7 @@
 #include "platform/primitives.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
+#include "world/screens/pod_screen.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/screens/cockpit_panels.h"
 #include "world/space/combat_simulation.h"
@@ -32,7 +33,7 @@ protected:
         course_mode = COURSE_PURSUE;
         throttle_request = 0;
         device_damage_cursor = 0;
-        auto_replace_option = 0;
+        pod_auto_replace = 0;
         for (int32_t& t : device_flash_timers) t = 0;
         random_state[0] = 0xFF;
     }

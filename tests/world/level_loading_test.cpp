@@ -48,7 +48,7 @@ protected:
 
 const std::vector<std::string> LEVEL_STATE_STEPS = {
     "clear_status_message", "reset_monster_links",    "settle_player_placement",      "setup_level_monsters",
-    "build_flow_field",     "compute_automap_bounds", "select_sound_bank_and_objects"};
+    "build_flow_field",     "automap_compute_bounds", "select_sound_bank_and_objects"};
 
 // Level bytes with the monster records that `file` lists blanked: set-up
 // gives every record its kind's table, state and health.
@@ -123,6 +123,38 @@ TEST_F(LevelLoadingTest, EveryDemoMapLoadsAndStoresItsMonstersAndTheTexturesFoll
         load_base_map(0);
     }
     for (int slot = 17; slot >= 0; --slot) EXPECT_EQ(g.monsdata_slot_ids[slot], 17 - slot + 1);
+}
+
+TEST_F(LevelLoadingTest, LoadersHandTheDeviceSlotsBetweenTheShips) {
+    write_demo_game();
+    create_monster_swap();
+    GameState& g = game_state();
+    g.player_object = space_object_ref(0);
+    level_ship = g.player_object;
+    SpaceObject& hero = g.space_objects[0];
+    SpaceObject& ship = g.space_objects[3];
+    std::memset(hero.slots, 0, sizeof hero.slots);
+    std::memset(ship.slots, 0, sizeof ship.slots);
+
+    // Leaving the hero's ship: the slots changed aboard go back into it.
+    g.current_device_slots[SLOT_SHIELD] = {3, 1, 100, 0};
+    board_ship(3, 0);
+    load_ship_map(0);
+    EXPECT_EQ(hero.slots[SLOT_SHIELD].level_bits, 3);
+    EXPECT_EQ(ship.slots[SLOT_SHIELD].level_bits, 0) << "the deck's own come with the pad";
+
+    // Home: what was taken aboard the deck stays taken, the hero's come back.
+    g.current_device_slots[SLOT_SHIELD] = {0, 0, 0, 0};
+    g.current_device_slots[SLOT_BOOSTER] = {1, 0, 100, 0};
+    load_base_map(0);
+    EXPECT_EQ(ship.slots[SLOT_BOOSTER].level_bits, 1);
+    EXPECT_EQ(g.current_device_slots[SLOT_SHIELD].level_bits, 3);
+    EXPECT_EQ(g.current_device_slots[SLOT_BOOSTER].level_bits, 0);
+
+    // A base leaves the current slots as they were.
+    g.teleport_target = -5;
+    load_base_map(5);
+    EXPECT_EQ(g.current_device_slots[SLOT_SHIELD].level_bits, 3);
 }
 
 TEST_F(LevelLoadingTest, LoadersRunEveryStepInItsOrder) {

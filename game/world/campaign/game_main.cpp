@@ -32,6 +32,10 @@
 #include "world/screens/terminal_screens.h"
 #include "world/interior/level/sector_animation.h"
 #include "world/interior/render/view_mode.h"
+#include "world/interior/level/device_rooms.h"
+#include "world/interior/render/view_fades.h"
+#include "world/screens/item_found_dialog.h"
+#include "world/screens/automap_screen.h"
 
 uint32_t view_frame_counter = 0;
 ViewPose last_view_pose;
@@ -245,7 +249,7 @@ void new_game_reset() {
     // The buffer then holds file offsets again, relocated once below; a map
     // that cannot be read ends the run.
     load_level_file("MAP.KLV");
-    compute_automap_bounds();
+    automap_compute_bounds();
 
     release_resource_set(SHIP_SCREEN_SET);
     free_texture_block();

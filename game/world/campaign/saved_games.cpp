@@ -21,6 +21,7 @@
 #include "world/interior/render/render_visibility.h"
 #include "world/screens/game_menu.h"
 #include "world/texts.h"
+#include "world/screens/automap_screen.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ const char* install_saved_game(const SaveFile& image) {
     load_monster_sprites();
     select_sound_bank_and_objects();
     build_flow_field();
-    compute_automap_bounds();
+    automap_compute_bounds();
     return nullptr;
 }
 

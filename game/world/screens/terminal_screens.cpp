@@ -11,12 +11,16 @@
 #include "world/game_standins.h"
 #include "world/interior/actors/health_step.h"
 #include "world/screens/space_screens.h"
+#include "world/screens/automap_screen.h"
+#include "world/screens/pod_screen.h"
 #include "world/screens/status_panel.h"
+#include "world/screens/teleport_screen.h"
 #include "world/interior/actors/player_controls.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/interior/render/view_mode.h"
 #include "world/space/bridge_actions.h"
 #include "world/space/space_object.h"
+#include "world/interior/level/device_rooms.h"
 
 int32_t saved_row_width = SCREEN_WIDTH;
 

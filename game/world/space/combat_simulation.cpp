@@ -14,6 +14,7 @@
 #include "world/space/space_view.h"
 #include "world/space/targets.h"
 #include "world/screens/cockpit_panels.h"
+#include "world/screens/pod_screen.h"
 #include "world/screens/ship_panels.h"
 #include "world/texts.h"
 
@@ -229,7 +230,7 @@ void destroy_device(SpaceObject& ship, int slot) {
     }
     bool weapon = slot >= SLOT_WEAPON_0;
     if (hero) {
-        if (auto_replace_option) {
+        if (pod_auto_replace) {
             for (int place = 0; place < HOLD_PLACES; ++place) {
                 if (g.hold_kinds[place] != slot) continue;
                 ship.slots[slot] = g.hold_devices[place];

@@ -29,6 +29,7 @@
 #include "world/interior/level/resource_sets.h"
 #include "world/screens/status_panel.h"
 #include "world/interior/render/view_mode.h"
+#include "world/interior/level/device_rooms.h"
 
 const uint8_t ABILITY_KIND[ABILITY_COUNT] = {2, 2, 3, 0, 4, 2, 2, 1, 3, 1, 3, 1, 3, 3, 3};
 const uint8_t ABILITY_SOUND[ABILITY_COUNT] = {4, 14, 0, 0, 6, 13, 15, 12, 0, 0, 8, 0, 9, 7, 8};
@@ -56,8 +57,6 @@ namespace {
 constexpr uint8_t kSystemInterrupt = 0x15;
 constexpr uint8_t SC_ENTER = 0x1C, SC_CTRL = 0x1D, SC_ALT = 0x38, SC_LEFT_BRACKET = 0x1A, SC_RIGHT_BRACKET = 0x1B;
 constexpr uint8_t kReadyMark = 0xFE, kScriptEnd = 0xFF;
-constexpr int32_t kDeviceRoomFirst = 16, kDeviceRoomLast = 87;
-constexpr uint8_t DEVICE_ROOM_SLOTS[18] = {0, 1, 3, 4, 5, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
 constexpr int32_t kDeviceRoomBonus = 1450, kDeviceRoomEnergyLimit = 10949;
 constexpr int32_t kFullHealth = 100;
 constexpr int32_t kHealAmount = 25;
@@ -116,8 +115,7 @@ const LevelSector* current_sector_record() {
 
 bool in_device_room_of_slot(int slot) {
     const LevelSector* sector = current_sector_record();
-    if (!sector || sector->room_type < kDeviceRoomFirst || sector->room_type > kDeviceRoomLast) return false;
-    return DEVICE_ROOM_SLOTS[(sector->room_type - kDeviceRoomFirst) / 4] == slot;
+    return sector && is_device_room(sector->room_type) && device_room_slot(sector->room_type) == slot;
 }
 
 int64_t plan_distance_squared(const Monster& m) {

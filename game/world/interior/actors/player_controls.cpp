@@ -26,6 +26,7 @@
 #include "world/interior/actors/player_movement.h"
 #include "world/interior/level/segment_map.h"
 #include "world/interior/render/view_mode.h"
+#include "world/screens/item_found_dialog.h"
 
 int32_t walk_speed = START_WALK_SPEED;
 int32_t max_walk_speed = START_WALK_SPEED;

@@ -21,6 +21,8 @@
 #include "world/interior/render/render_visibility.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/interior/level/segment_map.h"
+#include "world/interior/level/device_rooms.h"
+#include "world/screens/automap_screen.h"
 
 const char* const SHIP_MAP_NAMES[SHIP_TYPE_COUNT] = {
     "IMP\\SCOUT",    "IMP\\ENFORCE",  "IMP\\CRUISER",  "IMP\\STARBASE", "VARG\\STALKER", "VARG\\DESTROY",
@@ -313,7 +315,7 @@ void init_level_state() {
     setup_level_monsters();
     build_flow_field();
     std::memset(g.key_flags, 0, sizeof g.key_flags);
-    compute_automap_bounds();
+    automap_compute_bounds();
     select_sound_bank_and_objects();
 }
 

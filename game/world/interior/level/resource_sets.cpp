@@ -53,6 +53,7 @@ const ResourceEntry* const kTeleportSet[] = {&kTeleportScreen, &kShipImages,    
                                              &kPlanetPictures, &kHalfPlanetPictures, nullptr};
 const ResourceEntry* const kPodSet[] = {&kShipImages, &kPodScreen, &kDeviceIcons, nullptr};
 const ResourceEntry* const kMenuSet[] = {&kMenuScreen, &kDeviceIcons, nullptr};
+const ResourceEntry* const kAutomapSet[] = {&kAutomapFrames, &kShipImages, nullptr};
 
 constexpr int32_t kShipScreenSoundBank = 4;
 constexpr int kAnimationSlots = 8;
@@ -102,6 +103,7 @@ const ResourceSet SHIP_SCREEN_SET = kShipScreenSet;
 const ResourceSet TELEPORT_SET = kTeleportSet;
 const ResourceSet POD_SET = kPodSet;
 const ResourceSet MENU_SET = kMenuSet;
+const ResourceSet AUTOMAP_SET = kAutomapSet;
 
 void load_resource_set(ResourceSet set) {
     for (; *set; ++set) {

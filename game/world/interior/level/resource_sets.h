@@ -58,6 +58,9 @@ extern const ResourceSet POD_SET;
 // The in-game menu's picture and dialog (of the interior set): held while the
 // menu is open, when the rest of the interior set is released.
 extern const ResourceSet MENU_SET;
+// The automap's frames and device icons (of the interior set): held while
+// the automap runs, when the rest of the interior set is released.
+extern const ResourceSet AUTOMAP_SET;
 
 inline constexpr int CREATURE_SPRITE_FILE_COUNT = 20;
 inline constexpr int OBJECT_SPRITE_FILE_COUNT = 4;
