@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "pc/pump.h"
 #include "platform/interrupt_record.h"
 
 namespace drune_test {

@@ -7,6 +7,7 @@
 #include "pc/host/host.h"
 #include "platform/video.h"
 #include "support/input_feed.h"
+#include "world/interior/level/level_scripts.h"
 #include "world/interior/render/render_level.h"
 #include "world/screens/automap_screen.h"
 
@@ -180,6 +181,19 @@ TEST_F(AutomapTest, WallsShowWhereHeightsChangeAndTheDevicesLinkToTheirGauges) {
     g.level_kind = LEVEL_KIND_BASE;
     automap_draw();
     EXPECT_EQ(pixel_at(332, 455), AUTOMAP_COLOURS[3].background) << "no devices in a base";
+}
+
+TEST_F(AutomapTest, ScriptAction29OpensItAndComesBackToTheView) {
+    load_rooms({room(0, 0, 128), room(0, 0, 128)}, {testdata::level_action(29, {testdata::w16(5)})});
+    load_interior_resources();
+    std::vector<uint8_t> before = buffer_bytes(level_file_size);
+    move_blocked = 0;
+    InputFeed feed({key_input(0x1E), key_input(SC_ESC)});
+    run_level_event(0);
+    EXPECT_EQ(feed.used(), 2u) << "left by Esc";
+    EXPECT_EQ(move_blocked, -1);
+    EXPECT_EQ(buffer_bytes(level_file_size), before) << "the plan is only read";
+    EXPECT_EQ(current_screen, SCREEN_INTERIOR);
 }
 
 TEST_F(AutomapTest, TheZoomStaysInALevelAndALoadResetsIt) {

@@ -46,7 +46,9 @@ protected:
     SpaceObject& hero() { return game_state().space_objects[0]; }
 
     // A row of rooms, one cell each, sector n in cell n; the start in cell 0.
-    void load_rooms(std::vector<testdata::LevelSectorDesc> sectors) {
+    // `actions` make event 0.
+    void load_rooms(std::vector<testdata::LevelSectorDesc> sectors,
+                    std::vector<testdata::LevelActionDesc> actions = {}) {
         testdata::GridLevel grid;
         std::string row;
         for (size_t n = 0; n < sectors.size(); ++n) row += static_cast<char>(n < 10 ? '0' + n : 'a' + n - 10);
@@ -63,6 +65,11 @@ protected:
         level.start_x = 64;
         level.start_y = 64;
         level.start_camera = static_cast<int16_t>(sectors[0].floor - 60);
+        level.actions = std::move(actions);
+        if (!level.actions.empty()) {
+            level.events.emplace_back();
+            for (size_t a = 0; a < level.actions.size(); ++a) level.events[0].push_back(static_cast<int8_t>(a));
+        }
         std::vector<uint8_t> bytes = testdata::level_file(level);
         std::memcpy(pc::lin(level_buffer, uint32_t(bytes.size())), bytes.data(), bytes.size());
         level_file_size = uint32_t(bytes.size());

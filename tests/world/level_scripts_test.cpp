@@ -254,7 +254,6 @@ TEST_F(LevelScriptTest, SectorSideTexturesReachEveryFaceOfTheSectorsWalls) {
 }
 
 TEST_F(LevelScriptTest, PlayerActions) {
-    write_demo_game();  // the terminal leaves the view and comes back to it
     struct Case {
         const char* name;
         testdata::LevelActionDesc action;
@@ -297,7 +296,6 @@ TEST_F(LevelScriptTest, PlayerActions) {
              EXPECT_EQ(g.vertical_speed, 0);
              EXPECT_EQ(g.player_height, 68 - 32);
          }},
-        {"29 terminal", level_action(29, {w16(5)}), [](GameState&) { EXPECT_EQ(move_blocked, -1); }},
     };
     for (const Case& c : cases) {
         load_event({c.action});

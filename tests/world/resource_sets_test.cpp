@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "ail.h"
 #include "interior_fixture.h"
+#include "support/input_feed.h"
 #include "pc/clib.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/screens/terminal_screens.h"
@@ -12,8 +14,22 @@
 namespace drune_test {
 namespace {
 
+constexpr uint8_t SC_ESC = 0x01;
+
 class ResourceSetTest : public InteriorTest {
 protected:
+    void SetUp() override {
+        InteriorTest::SetUp();
+        HTIMER timer = AIL_register_timer(&timer_callback);
+        ASSERT_NE(timer, AIL_NO_TIMER);
+        AIL_set_timer_period(timer, TICK_MICROSECONDS);
+        AIL_start_timer(timer);
+    }
+    // A terminal whose screen Esc leaves.
+    static void leave_at_once(void (*terminal)()) {
+        InputFeed feed({key_input(SC_ESC)});
+        terminal();
+    }
     static bool marked(int slot) {
         return resource_slots[slot] && (pool_entry(resource_slots[slot])->size & (POOL_FREED | POOL_PURGEABLE)) ==
                                            (POOL_FREED | POOL_PURGEABLE);
@@ -68,12 +84,28 @@ TEST_F(ResourceSetTest, EachSetLoadsItsFilesAndReleasingOnlyMarksThem) {
 
 TEST_F(ResourceSetTest, TheAutomapOpenedTwiceReadsNoFileTheSecondTime) {
     load_interior_resources();
-    terminal_automap();
+    leave_at_once(terminal_automap);
     auto loaded = slots();
     remove_resource_files();
-    EXPECT_FALSE(takes_exit_path([] { terminal_automap(); }));
+    EXPECT_FALSE(takes_exit_path([] { leave_at_once(terminal_automap); }));
     EXPECT_EQ(slots(), loaded);
     EXPECT_EQ(current_screen, SCREEN_INTERIOR);
+}
+
+TEST_F(ResourceSetTest, TheAutomapHoldsItsTwoFilesWhileItRuns) {
+    load_interior_resources();
+    bool held = false;
+    InputFeed feed({key_input(0x1E), key_input(SC_ESC)});
+    int probe = pc::timer_create([&held] {
+        held = held || (!marked(SLOT_AUTOMAP_FRAMES) && !marked(SLOT_SHIP_IMAGES) && marked(SLOT_CONSOLE));
+    });
+    pc::timer_set_period(probe, TICK_MICROSECONDS);
+    pc::timer_start(probe);
+    terminal_automap();
+    pc::timer_stop(probe);
+    pc::timer_release(probe);
+    EXPECT_TRUE(held) << "the rest of the view's set released, these two not";
+    EXPECT_FALSE(marked(SLOT_AUTOMAP_FRAMES)) << "the view's set is back";
 }
 
 TEST_F(ResourceSetTest, APurgedBlockIsReadAgainAndTheObjectSlotTakesTheChosenFile) {
@@ -269,7 +301,7 @@ TEST_F(ResourceSetTest, TheReturnDrawsTheConsoleAndMarksThePanel) {
     std::memset(pc::lin(back_buffer, BACK_BUFFER_SIZE), 0xEE, BACK_BUFFER_SIZE);
     panel_redraw = 0;
     set_status_message("TEXT", nullptr, 100);
-    terminal_automap();
+    leave_at_once(terminal_automap);
     EXPECT_EQ(status_message.frames_left, 0);
     EXPECT_NE(panel_redraw, 0u);
     EXPECT_EQ(current_screen, SCREEN_INTERIOR);
@@ -286,7 +318,7 @@ TEST_F(ResourceSetTest, ThePodScreenLeavesTheHerosHullAtLeast25) {
     g.player_object = space_object_ref(0);
     for (int32_t hull : {0, 24, 25, 60}) {
         g.space_objects[0].hull = hull;
-        terminal_pod_screen();
+        leave_at_once(terminal_pod_screen);
         EXPECT_EQ(g.space_objects[0].hull, std::max(hull, POD_MINIMUM_HULL)) << hull;
     }
 }
