@@ -37,6 +37,42 @@ void add_free_records(LevelDesc& level) {
     level.monsters.insert(level.monsters.end(), kFreeRecords, free);
 }
 
+// The grid character of a sector (digits, then 'a', then 'A').
+char sector_char(int sector) {
+    return static_cast<char>(sector < 10 ? '0' + sector : sector < 36 ? 'a' + sector - 10 : 'A' + sector - 36);
+}
+void put_cell(GridLevel& grid, int column, int row, char c) {
+    std::string& line = grid.rows[static_cast<size_t>(row)];
+    if (line.size() <= static_cast<size_t>(column)) line.resize(static_cast<size_t>(column) + 1, '.');
+    line[static_cast<size_t>(column)] = c;
+}
+
+// A bay of device rooms, one column per device room index from `column` on:
+// the room on `row`, its device block above it and its level gauge below,
+// both linked to the room, whose floor they rise from. Three sectors per
+// index from `first` on: room, block, gauge.
+void add_device_bay(GridLevel& grid, std::vector<LevelSectorDesc>& sectors, int first, const std::vector<int>& indices,
+                    int column, int row, int16_t floor) {
+    if (sectors.size() < static_cast<size_t>(first) + 3 * indices.size())
+        sectors.resize(static_cast<size_t>(first) + 3 * indices.size());
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const int room = first + 3 * static_cast<int>(i);
+        for (int kind : {2, 0, 1}) {
+            LevelSectorDesc& s = sectors[static_cast<size_t>(room + (kind == 2 ? 0 : kind == 0 ? 1 : 2))];
+            s.ceiling = static_cast<int16_t>(floor - 160);
+            s.floor = floor;
+            s.light = kind == 2 ? 170 : 230;
+            s.floor_texture = kind == 2 ? 5 : 13;
+            s.ceiling_texture = 3;
+            s.room_type = static_cast<uint16_t>(16 + 4 * indices[i] + kind);
+            s.linked = static_cast<uint16_t>(room);
+        }
+        put_cell(grid, column + static_cast<int>(i), row, sector_char(room));
+        put_cell(grid, column + static_cast<int>(i), row - 1, sector_char(room + 1));
+        put_cell(grid, column + static_cast<int>(i), row + 1, sector_char(room + 2));
+    }
+}
+
 // Points 0, 1 and 2 become the corners of the level's bounding rectangle
 // (0 and 1 across its width, 1 and 2 along its height), as the maps the
 // companion's viewer exports have them.
@@ -58,6 +94,9 @@ void put_bounds_first(LevelDesc& level) {
 }
 
 enum class Pad { teleport, next_deck, home };
+// The ship and base decks' device bay from sector 10 on, the home deck's
+// terminal closets from 19 on.
+constexpr int kDeckBay = 10, kDeckClosets = 19;
 
 // Sector 0 is where the view puts a camera outside every room (it draws the
 // whole level from there): no cell of a demo map belongs to it.
@@ -66,6 +105,18 @@ const char* const kTemplates[][8] = {
     {"..........", ".44..555..", ".44..555..", "..3..555..", "..3...1...", "..1111122.", "..........", ".........."},
     {"..........", ".555......", ".5551111..", ".555...1..", ".3.....1..", ".3..4441..", ".3..444.22", ".........."},
 };
+
+enum GridEdge { kEdgeLeft, kEdgeDown, kEdgeRight, kEdgeUp };
+
+// The edge of grid cell (column, row) on one of its four sides.
+LevelEdge& grid_edge(LevelDesc& level, const GridLevel& grid, int column, int row, GridEdge edge) {
+    auto [x, y] = grid_cell_centre(grid, column, row);
+    for (LevelSegmentDesc& seg : level.segments) {
+        auto corner = level.points[seg.corners[0]];
+        if (corner.first + grid.cell / 2 == x && corner.second + grid.cell / 2 == y) return seg.edges[size_t(edge)];
+    }
+    throw std::invalid_argument("no such grid cell");
+}
 
 std::vector<uint8_t> demo_level(uint32_t index, Pad pad) {
     GridLevel grid;
@@ -94,7 +145,45 @@ std::vector<uint8_t> demo_level(uint32_t index, Pad pad) {
     sectors[4].light = 180;
     sectors[4].flags = 0x40;
     sectors[4].light_channel = {1, 0, 180, 60, 180, 8, 8};
+    // Right of the pad a bay of device rooms: on a ship what remote warfare
+    // and the scanner take (the disabler, the damager, the scanner), on the
+    // hero's own deck (the home pad's) his shield, reactor and the cloak he lacks.
+    int pad_column = 0, pad_row = 0;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 10; ++c)
+            if (grid.rows[r][c] == '2') pad_column = c, pad_row = r;
+    const bool home = pad == Pad::teleport;
+    add_device_bay(grid, sectors, kDeckBay, home ? std::vector<int>{1, 13, 0} : std::vector<int>{8, 9, 11},
+                   pad_column + 1, pad_row, floor);
+    // The hero's deck has the terminals in the hall's top wall: the automap,
+    // the pod and the teleport screen.
+    int hall_row = -1, hall_column = 0;
+    for (int r = 1; r < 8 && hall_row < 0; ++r)
+        for (int c = 0; c < 10; ++c)
+            if (grid.rows[r][c] == '0' && grid.rows[r - 1][c] == '.') {
+                hall_row = r;
+                hall_column = c;
+                break;
+            }
+    if (home) {
+        sectors.resize(kDeckClosets + 3);
+        for (int k = 0; k < 3; ++k) {
+            sectors[size_t(kDeckClosets + k)].ceiling = sectors[size_t(kDeckClosets + k)].floor = 130;
+            put_cell(grid, hall_column + k, hall_row - 1, sector_char(kDeckClosets + k));
+        }
+    }
     LevelDesc level = grid_level(grid, sectors);
+    if (home) {
+        for (int k = 0; k < 3; ++k) {
+            LevelEdge& face = grid_edge(level, grid, hall_column + k, hall_row, kEdgeUp);
+            face.draw_solid = true;
+            level.sides[size_t(face.side)].main_texture = 14;
+            level.sides[size_t(grid_edge(level, grid, hall_column + k, hall_row - 1, kEdgeDown).side)].event =
+                static_cast<uint8_t>(k);
+        }
+        level.actions = {level_action(29, {w16(5)}), level_action(29, {w16(3)}), level_action(29, {w16(4)})};
+        level.events = {{0}, {1}, {2}};
+    }
 
     // Start in the first cell of the hall, facing into the map.
     int start_col = 0, start_row = 0;
@@ -230,6 +319,8 @@ const ShipMap kShipMaps[] = {
 };
 
 constexpr int kShowcaseSectors = 30;
+// The start map's closets from 30 on, its device bay from 36 on.
+constexpr int kShowcaseBay = 36;
 enum GridEdge { kEdgeLeft, kEdgeDown, kEdgeRight, kEdgeUp };
 
 // The edge of grid cell (column, row) on one of its four sides.
@@ -309,6 +400,15 @@ std::vector<uint8_t> showcase_level() {
     set(27, 130, 130, 200, 3, 5);            // r: the automap terminal's closet
     set(28, 130, 130, 200, 3, 5);            // s: the star map terminal's closet
     set(29, 32, 160, 255, 3, 4, 8);          // t: the teleport pad
+    // In the hall's top wall, the pod's and the teleport's closets.
+    sectors.resize(kShowcaseBay);
+    set(30, 130, 130, 200, 3, 5);  // u: the pod terminal's closet
+    set(31, 130, 130, 200, 3, 5);  // v: the teleport terminal's closet
+    put_cell(grid, 2, 0, 'u');
+    put_cell(grid, 3, 0, 'v');
+    // Right of the pad room, a bay of device rooms showing the ship's shield
+    // and reactor, and the cloak it lacks.
+    add_device_bay(grid, sectors, kShowcaseBay, {1, 13, 0}, 11, 5, 160);
     LevelDesc level = grid_level(grid, sectors);
 
     // Wall textures by the sector of the segment that carries the side.
@@ -319,8 +419,10 @@ std::vector<uint8_t> showcase_level() {
     for (const LevelSegmentDesc& seg : level.segments)
         for (const LevelEdge& edge : seg.edges) {
             LevelSideDesc& side = level.sides[static_cast<size_t>(edge.side)];
-            side.main_texture = kMain[seg.sector];
-            side.upper_texture = kUpper[seg.sector];
+            // The closets from 29 on take the terminals' picture, the bay a panel.
+            const bool own = seg.sector < kShowcaseSectors;
+            side.main_texture = own ? kMain[seg.sector] : seg.sector < kShowcaseBay ? 14 : 10;
+            side.upper_texture = own ? kUpper[seg.sector] : side.main_texture;
             if (seg.sector == 7) side.scale_flags = 2 | 2 << 2;  // half a texel per unit
             if (seg.sector == 6) side.scale_flags = 3;           // a quarter on the sill
         }
@@ -357,6 +459,13 @@ std::vector<uint8_t> showcase_level() {
     star_map_face.draw_solid = true;
     level.sides[size_t(star_map_face.side)].main_texture = 15;
     level.sides[size_t(grid_edge(level, grid, 5, 4, kEdgeLeft).side)].event = 6;
+    // In the top wall above the start: the pod's terminal, then the teleport's.
+    for (auto [column, event] : {std::pair{2, 7}, {3, 8}}) {
+        LevelEdge& face = grid_edge(level, grid, column, 1, kEdgeUp);
+        face.draw_solid = true;
+        level.sides[size_t(face.side)].main_texture = 14;
+        level.sides[size_t(grid_edge(level, grid, column, 0, kEdgeDown).side)].event = static_cast<uint8_t>(event);
+    }
 
     auto [sx, sy] = grid_cell_centre(grid, 2, 2);
     level.start_x = sx;
@@ -418,9 +527,11 @@ std::vector<uint8_t> showcase_level() {
         level_action(28, {w16(0), w16(0)}),    // the red key is held
         level_action(29, {w16(5)}),            // the automap
         level_action(29, {w16(0)}),            // the star map
+        level_action(29, {w16(3)}),            // the pod
+        level_action(29, {w16(4)}),            // the teleport screen
     };
     // The switch works only with the red key, and as often as it is used.
-    level.events = {{7, 0, 1}, {2, 3}, {4}, {5}, {6}, {8}, {9}};
+    level.events = {{7, 0, 1}, {2, 3}, {4}, {5}, {6}, {8}, {9}, {10}, {11}};
     return level_file(level);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "font.h"
+#include "device_screens.h"
 #include "images.h"
 #include "ship_screens.h"
 #include "spell_icons.h"
@@ -142,20 +143,6 @@ Bytes menu_screen() {
     return packed_screen(c);
 }
 
-// The menu's question box: the question on top, the answers "NO" (x 0-63)
-// and "YES" (x 64-163) below, a blank end.
-Picture dialog_picture() {
-    Canvas c(232, 64, shade(kPink, 3));
-    c.fill(0, 0, 232, 2, shade(kPink, 10));
-    c.fill(0, 62, 232, 2, shade(kPink, 10));
-    c.fill(2, 4, 228, 26, 0);
-    c.fill(4, 34, 56, 26, shade(kRed, 4));
-    centred_caption(c, 4, 56, 41, "NO", shade(kRed, 14));
-    c.fill(68, 34, 92, 26, shade(kGreen, 4));
-    centred_caption(c, 68, 92, 41, "YES", shade(kGreen, 14));
-    return c.picture();
-}
-
 // A full-screen picture of a screen to come: a frame in its own colour with
 // a pattern of panels, so that each screen is known at a glance.
 Bytes screen_picture(int hue_row, int seed) {
@@ -190,14 +177,6 @@ Bytes badge_bank(int count, int width, int height, int first_hue, bool round) {
     return bif_bank(pictures);
 }
 
-// The device icons of the pod screen, and the menu's question box as image 26.
-Bytes device_icon_bank() {
-    std::vector<Picture> pictures;
-    for (int n = 0; n < 26; ++n) pictures.push_back(badge(n, 40, 40, (7 + n) % 14, true));
-    pictures.push_back(dialog_picture());
-    return bif_bank(pictures);
-}
-
 // A hand of the hero seen from below: a forearm rising to a palm, holding a
 // glowing orb in groups 1 (an ability) and 2 (burning), open in group 0.
 Picture hand_sprite(int group, int pose) {
@@ -224,20 +203,6 @@ Bytes hand_sprites() {
     std::vector<Bytes> entries;
     for (int group = 0; group < 3; ++group)
         for (int pose = 0; pose < 8; ++pose) entries.push_back(lif_sprite(72, 84, {hand_sprite(group, pose)}));
-    return offset_bank(entries);
-}
-
-// The automap's frame pictures by faction.
-Bytes automap_frames() {
-    std::vector<Bytes> entries;
-    for (int hue : {kBlue, kPurple, kOrange}) {
-        Canvas c(kWidth, kHeight, 0);
-        c.fill(0, 0, kWidth, 16, shade(hue, 8));
-        c.fill(0, kHeight - 16, kWidth, 16, shade(hue, 8));
-        c.fill(0, 0, 16, kHeight, shade(hue, 8));
-        c.fill(kWidth - 16, 0, 16, kHeight, shade(hue, 8));
-        entries.push_back(packed_screen(c));
-    }
     return offset_bank(entries);
 }
 
@@ -290,18 +255,18 @@ std::vector<DemoFile> demo_resource_files() {
     add("PACS\\OVERLAYS.WSP", hand_sprites());
     for (auto& file : demo_object_sprite_files()) files.push_back(std::move(file));
     add("PACS\\IMPOSHIP.BIF", ship_panel_bank());
-    add("PACS\\PODULES.BIF", device_icon_bank());
+    add("PACS\\PODULES.BIF", pod_image_bank());
     add("PACS\\ALLSHIPS.BIF", badge_bank(16, 96, 64, 2, false));
     add("PACS\\ALLHALF.BIF", badge_bank(16, 48, 32, 2, false));
-    add("PACS\\PLANETS.BIF", badge_bank(8, 96, 96, 9, true));
-    add("PACS\\PLNTHALF.BIF", badge_bank(8, 48, 48, 9, true));
+    add("PACS\\PLANETS.BIF", planet_bank(96));
+    add("PACS\\PLNTHALF.BIF", planet_bank(48));
     add("PACS\\TURNIES.WAC", ship_sprite_bank());
     add("PACS\\UPLIFS.WIF", space_effect_bank());
-    add("PACS\\MAPSIDES.WAC", automap_frames());
-    const std::pair<const char*, int> screens[] = {
-        {"SCANSCR", kGreen}, {"TELEPORT", kCyan}, {"LNAV", kOrange}, {"PODSCRN", kYellow}};
-    int seed = 0;
-    for (const auto& [name, hue] : screens) add(std::string("PACS\\") + name + ".PAC", screen_picture(hue, ++seed));
+    add("PACS\\MAPSIDES.WAC", automap_frame_bank());
+    add("PACS\\SCANSCR.PAC", screen_picture(kGreen, 1));
+    add("PACS\\LNAV.PAC", screen_picture(kOrange, 3));
+    add("PACS\\TELEPORT.PAC", pair_pack(teleport_screen_pixels(), 16384));
+    add("PACS\\PODSCRN.PAC", pair_pack(pod_screen_pixels(), 16384));
     add("PACS\\OPTIONSC.PAC", menu_screen());
     add("PACS\\COMBASCR.PAC", pair_pack(cockpit_screen_pixels(), 16384));
     add("PACS\\GNAV.PAC", pair_pack(star_map_screen_pixels(), 16384));

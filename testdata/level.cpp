@@ -147,6 +147,9 @@ std::vector<uint8_t> level_file(const LevelDesc& level, LevelLayout* layout_out)
         }
     }
 
+    // The records start on a 4-byte boundary, so that the game's (and the
+    // tests') 32-bit reads of them stay aligned whatever came before.
+    while (out.size() % 4) put8(out, 0);
     for (size_t i = 0; i < level.monsters.size(); ++i) {
         const LevelMonsterDesc& m = level.monsters[i];
         uint32_t at = count(out.size());
@@ -215,7 +218,10 @@ LevelDesc grid_level(const GridLevel& grid, std::vector<LevelSectorDesc> sectors
     auto cell_sector = [&](int c, int r) -> int {
         if (r < 0 || r >= rows || c < 0 || c >= static_cast<int>(grid.rows[r].size())) return -1;
         char ch = grid.rows[r][c];
-        int sector = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'z' ? 10 + ch - 'a' : -1;
+        int sector = ch >= '0' && ch <= '9'   ? ch - '0'
+                     : ch >= 'a' && ch <= 'z' ? 10 + ch - 'a'
+                     : ch >= 'A' && ch <= 'Z' ? 36 + ch - 'A'
+                                              : -1;
         if (sector < 0) return -1;
         if (sector >= static_cast<int>(level.sectors.size())) throw std::invalid_argument("grid names a missing sector");
         return sector;

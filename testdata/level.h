@@ -126,7 +126,7 @@ std::vector<uint8_t> level_file(const LevelDesc& level, LevelLayout* layout = nu
 
 // A level of square rooms on a grid: each character of `rows` is a cell of
 // `cell` units; '.' is solid rock, a digit d a floor cell of sector d, a
-// letter from 'a' up one of sector 10 up. Cells
+// letter from 'a' up one of sector 10 up, from 'A' up one of sector 36 up. Cells
 // side by side are joined by portals; every other edge is a wall.
 // Row 0 lies at the smallest y. The sectors are given by the caller.
 struct GridLevel {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "device_screens.h"
 #include "images.h"
 
 namespace testdata {
@@ -310,6 +311,8 @@ std::vector<uint8_t> ship_panel_bank() {
             images.push_back(type_picture(n - 132, 24, 12));
         } else if (n == 148) {
             images.push_back(range_frame());
+        } else if (n > 148) {
+            images.push_back(ship_bank_device_image(n));
         } else {
             images.push_back(plain(24, 24, kSlate + 4));
         }

@@ -13,7 +13,7 @@ namespace testdata {
 // The cockpit's background, 640 x 480 pixels (not packed).
 std::vector<uint8_t> cockpit_screen_pixels();
 // Every image the cockpit, the bridge's device panel and the item dialog draw.
-inline constexpr int SHIP_PANEL_IMAGES = 160;
+inline constexpr int SHIP_PANEL_IMAGES = 186;
 std::vector<uint8_t> ship_panel_bank();
 // 16 object types, 64 frames each: frame f shows the nose at heading f.
 std::vector<uint8_t> ship_sprite_bank();

@@ -427,7 +427,8 @@ TEST_F(LevelLoadingTest, ShipVisitedAgainAfterGoingHomeIsAsItWasLeft) {
     // Another ship of the same type starts fresh.
     board_ship(301, 200);
     load_ship_map(5);
-    EXPECT_NE(int64_t{monster(0).x}, 1234);
+    const int32_t x = monster(0).x;  // by value: the record is packed
+    EXPECT_NE(x, 1234);
 }
 
 TEST_F(LevelLoadingTest, BaseRestoredFromTheStoreSetsTheFlagsOfItsFreshKeys) {

@@ -1,0 +1,288 @@
+#include "device_screens.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "font.h"
+
+namespace testdata {
+namespace {
+
+constexpr int kWidth = 640, kHeight = 480;
+// Hue bases of the demo palette (colour = base + shade 0..15).
+constexpr int kWhite = 0x10, kPale = 0x20, kRed = 0x30, kGreen = 0x40, kBlue = 0x50, kOrange = 0x60, kPurple = 0x70,
+              kCyan = 0x80, kPink = 0x90, kBrown = 0xA0, kLime = 0xB0, kSlate = 0xC0, kYellow = 0xD0, kTeal = 0xF0;
+
+struct Canvas {
+    int width, height;
+    std::vector<int> pixels;
+    Canvas(int w, int h, int fill) : width(w), height(h), pixels(static_cast<size_t>(w * h), fill) {}
+    void set(int x, int y, int c) {
+        if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<size_t>(y * width + x)] = c;
+    }
+    void fill(int x, int y, int w, int h, int c) {
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) set(i, j, c);
+    }
+    void frame(int x, int y, int w, int h, int c) {
+        fill(x, y, w, 1, c);
+        fill(x, y + h - 1, w, 1, c);
+        fill(x, y, 1, h, c);
+        fill(x + w - 1, y, 1, h, c);
+    }
+    // A panel sunk into the metal: dark rim above and left, light below and right.
+    void sunk(int x, int y, int w, int h, int hue) {
+        fill(x - 2, y - 2, w + 4, h + 4, hue + 2);
+        fill(x, y + h, w + 2, 2, hue + 9);
+        fill(x + w, y, 2, h + 2, hue + 9);
+        fill(x, y, w, h, 0);
+    }
+    void disc(double cx, double cy, double r, const std::function<int(double d)>& colour) {
+        for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
+            for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
+                double d = std::hypot(x - cx, y - cy) / r;
+                if (d <= 1.0) set(x, y, colour(d));
+            }
+    }
+    void text(const std::string& s, int x, int y, int c, GameFont which = GameFont::Medium7x12) {
+        const std::vector<uint8_t>& f = font(which);
+        auto word = [&](size_t at) { return int(f[at] | f[at + 1] << 8); };
+        const int h = word(0);
+        for (unsigned char ch : s) {
+            const size_t k = ch - 0x20u;
+            const int offset = word(2 + 4 * k), w = word(4 + 4 * k);
+            for (int row = 0; row < h; ++row)
+                for (int col = 0; col < w; ++col)
+                    if (f[size_t(offset + row * w + col)]) set(x + col, y + row, c);
+            x += w + 1;
+        }
+    }
+    static int text_width(const std::string& s, GameFont which = GameFont::Medium7x12) {
+        const std::vector<uint8_t>& f = font(which);
+        int width = 0;
+        for (unsigned char ch : s) width += (f[4 + 4 * (ch - 0x20u)] | f[5 + 4 * (ch - 0x20u)] << 8) + 1;
+        return width;
+    }
+    void centred(const std::string& s, int left, int w, int y, int c, GameFont which = GameFont::Medium7x12) {
+        text(s, left + (w - text_width(s, which)) / 2, y, c, which);
+    }
+    static const std::vector<uint8_t>& font(GameFont which) {
+        static const std::vector<uint8_t> fonts[3] = {game_font(GameFont::Large12x22), game_font(GameFont::Medium7x12),
+                                                      game_font(GameFont::Small)};
+        return fonts[int(which)];
+    }
+    Picture picture() const { return {width, height, pixels}; }
+    std::vector<uint8_t> bytes() const {
+        std::vector<uint8_t> out;
+        for (int p : pixels) out.push_back(static_cast<uint8_t>(std::max(p, 0)));
+        return out;
+    }
+};
+
+// Brushed metal in a hue, the screens' ground.
+void metal(Canvas& c, int hue) {
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) c.set(x, y, hue + 2 + ((x / 3 + y) % 11 == 0) + ((x + 2 * y) % 29 == 0));
+}
+
+// The hue of a device kind, for its pictures.
+int kind_hue(int kind) {
+    static const int hues[18] = {kPurple, kCyan, kTeal,  kOrange, kLime,   kBlue, kPink, kBrown,  kRed,
+                                 kRed,    kPale, kGreen, kSlate,  kYellow, kRed,  kCyan, kOrange, kPurple};
+    return hues[kind];
+}
+
+// A device as the hold shows it: a crate with the device's emblem.
+Picture device_picture(int kind) {
+    Canvas c(48, 72, -1);
+    const int hue = kind_hue(kind);
+    c.fill(2, 10, 44, 60, hue + 4);
+    c.frame(2, 10, 44, 60, hue + 12);
+    c.fill(6, 2, 36, 10, hue + 7);
+    c.disc(24, 38, 14, [&](double d) { return hue + std::clamp(15 - int(9 * d), 6, 15); });
+    for (int k = 0; k <= kind % 6; ++k) c.fill(8 + 6 * k, 60, 4, 4, kWhite + 15);
+    if (kind >= 14) c.fill(10, 34, 28, 8, kWhite + 14);  // a weapon's barrel
+    return c.picture();
+}
+
+Picture option_lamp(bool on) {
+    Canvas c(12, 10, -1);
+    c.fill(0, 0, 12, 10, kSlate + 3);
+    c.fill(2, 2, 8, 6, on ? kGreen + 14 : kRed + 5);
+    return c.picture();
+}
+
+// A button of the info box: its action's word in the second font.
+Picture action_button(const char* word, int hue) {
+    Canvas c(79, 21, 0);
+    c.fill(0, 0, 79, 21, hue + 5);
+    c.fill(0, 0, 79, 2, hue + 11);
+    c.fill(0, 0, 2, 21, hue + 11);
+    c.fill(0, 19, 79, 2, hue + 2);
+    c.fill(77, 0, 2, 21, hue + 2);
+    c.centred(word, 0, 79, 4, kWhite + 15);
+    return c.picture();
+}
+
+Picture info_box() {
+    Canvas c(256, 118, kSlate + 1);
+    c.frame(0, 0, 256, 118, kSlate + 9);
+    c.fill(4, 36, 56, 78, 0);
+    c.fill(64, 30, 188, 84, kSlate + 2);
+    return c.picture();
+}
+
+// The question box the menu and the pod share: the question on top, NO on
+// the left (from x 4), YES on the right (to x 221), so that each answer lies
+// where both screens take it.
+Picture question_box() {
+    constexpr int kPink8 = kPink;
+    Canvas c(232, 64, kPink8 + 3);
+    c.fill(0, 0, 232, 2, kPink8 + 10);
+    c.fill(0, 62, 232, 2, kPink8 + 10);
+    c.fill(2, 4, 228, 26, 0);
+    c.fill(6, 34, 56, 26, kRed + 4);
+    c.centred("NO", 6, 56, 41, kRed + 14);
+    c.fill(100, 34, 122, 26, kGreen + 4);
+    c.centred("YES", 100, 122, 41, kGreen + 14);
+    return c.picture();
+}
+
+// A planet tile: a lit ball with bands in the tile's hue.
+Picture planet(int tile, int size) {
+    Canvas c(size, size, -1);
+    static const int hues[16] = {kOrange, kBlue, kGreen, kRed,   kPale,   kCyan,  kBrown,  kPurple,
+                                 kLime,   kTeal, kPink,  kSlate, kYellow, kWhite, kOrange, kBlue};
+    const int hue = hues[tile];
+    const double r = size / 2.0 - 1;
+    c.disc(size / 2.0 - 0.5, size / 2.0 - 0.5, r, [&](double d) { return hue + std::clamp(14 - int(10 * d), 2, 14); });
+    for (int band = 1; band <= tile % 4; ++band)
+        c.fill(size / 5, size * (2 + 2 * band) / 12, size * 3 / 5, std::max(1, size / 24), hue + 3);
+    return c.picture();
+}
+
+}  // namespace
+
+std::vector<uint8_t> teleport_screen_pixels() {
+    Canvas c(kWidth, kHeight, 0);
+    metal(c, kTeal);
+    // The strip of boxes: black wells the frames are drawn around.
+    c.fill(8, 4, 624, 84, kTeal + 1);
+    for (int i = 0; i < 5; ++i) c.fill(16 + 122 * i, 12, 120, 68, 0);
+    // The two sides: title, picture well, the ship's plan with its slots, status.
+    for (int o : {0, 312}) {
+        c.sunk(28 + o, 100, 272, 32, kTeal);
+        c.sunk(36 + o, 140, 256, 156, kTeal);
+        c.sunk(36 + o, 300, 256, 126, kTeal);
+        c.sunk(36 + o, 432, 256, 18, kTeal);
+        // The hull's outline under the device icons.
+        for (int k = 0; k < 4; ++k) c.frame(40 + o + 6 * k, 304 + 3 * k, 248 - 12 * k, 118 - 6 * k, kTeal + 4);
+    }
+    c.centred("DESTINATION", 28, 272, 90, kTeal + 12);
+    c.centred("YOUR SHIP", 340, 272, 90, kTeal + 12);
+    c.centred("LEFT / RIGHT OR CLICK A BOX - ESC TO LEAVE", 0, 640, 462, kTeal + 10, GameFont::Small);
+    return c.bytes();
+}
+
+std::vector<uint8_t> pod_screen_pixels() {
+    Canvas c(kWidth, kHeight, 0);
+    metal(c, kBrown);
+    // The ship's plan on the left, with a well at every slot.
+    c.sunk(8, 8, 340, 416, kBrown);
+    for (int k = 0; k < 3; ++k) c.frame(60 + 8 * k, 100 + 8 * k, 240 - 16 * k, 320 - 16 * k, kBrown + 5 + k);
+    c.fill(150, 60, 60, 40, kBrown + 4);
+    const int slots[18][2] = {{16, 259},  {308, 331}, {16, 223},  {16, 331},  {308, 295}, {308, 259},
+                              {308, 223}, {16, 295},  {128, 327}, {200, 327}, {164, 327}, {144, 119},
+                              {180, 119}, {164, 391}, {164, 239}, {164, 299}, {164, 211}, {164, 271}};
+    for (const auto& s : slots) c.frame(s[0], s[1], 36, 26, kBrown + 7);
+    c.text("YOUR SHIP", 16, 16, kBrown + 13);
+    // The hold: twelve places in three rows.
+    c.sunk(356, 8, 274, 296, kBrown);
+    const int hold_x[4] = {360, 424, 492, 560};
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 4; ++col) c.frame(hold_x[col], 12 + 96 * r, 66, 96, kBrown + 6);
+    // The info box, the buttons' row and the options under it.
+    c.sunk(360, 312, 264, 116, kBrown);
+    for (int x : {366, 450, 542}) c.fill(x - 2, 431, x == 450 ? 87 : 79, 21, kBrown + 1);
+    c.text("AUTO-REPLACE", 365, 455, kBrown + 12, GameFont::Small);
+    c.text("SKIP CONFIRM", 493, 455, kBrown + 12, GameFont::Small);
+    // Energy, hull and the repair button along the bottom.
+    c.text("ENERGY", 30, 449, kBrown + 12);
+    c.sunk(81, 449, 36, 10, kBrown);
+    c.text("HULL", 262, 449, kBrown + 12);
+    c.sunk(297, 449, 32, 10, kBrown);
+    c.fill(135, 434, 89, 34, kYellow + 5);
+    c.frame(135, 434, 89, 34, kYellow + 11);
+    c.centred("REPAIR", 135, 89, 445, kWhite + 15);
+    return c.bytes();
+}
+
+std::vector<uint8_t> pod_image_bank() {
+    std::vector<Picture> images;
+    for (int kind = 0; kind < 18; ++kind) images.push_back(device_picture(kind));
+    images.push_back(option_lamp(true));
+    images.push_back(option_lamp(false));
+    const char* words[5] = {"SCRAP", "CONVERT", "INSTALL", "TAKE OUT", "EXCHANGE"};
+    const int hues[5] = {kRed, kYellow, kGreen, kBlue, kCyan};
+    for (int a = 0; a < 5; ++a) images.push_back(action_button(words[a], hues[a]));
+    images.push_back(info_box());
+    images.push_back(question_box());
+    return bif_bank(images);
+}
+
+std::vector<uint8_t> automap_frame_bank() {
+    std::vector<Bytes> entries;
+    for (int hue : {kBlue, kRed, kOrange}) {
+        Canvas c(kWidth, kHeight, 0);
+        for (int side : {0, kWidth - 32}) {
+            c.fill(side, 0, 32, kHeight, hue + 6);
+            for (int y = 8; y < kHeight; y += 24) c.fill(side + 6, y, 20, 12, hue + 3);
+            c.fill(side + (side ? 0 : 30), 0, 2, kHeight, hue + 12);
+        }
+        entries.push_back(pair_pack(c.bytes(), 16384));
+    }
+    return offset_bank(entries);
+}
+
+std::vector<uint8_t> planet_bank(int size) {
+    std::vector<Picture> images;
+    for (int tile = 0; tile < 16; ++tile) images.push_back(planet(tile, size));
+    return bif_bank(images);
+}
+
+Picture ship_bank_device_image(int n) {
+    if (n >= 149 && n <= 156) {
+        // A level mark: the level in bars under a small plate.
+        Canvas c(8, 20, -1);
+        c.fill(0, 0, 8, 20, kSlate + 3);
+        for (int k = 0; k < n - 148; ++k) c.fill(1, 18 - 2 * k, 6, 1, kGreen + 13);
+        return c.picture();
+    }
+    if (n == 157) {
+        Canvas c(360, 84, kSlate + 2);
+        c.frame(0, 0, 360, 84, kSlate + 10);
+        c.frame(2, 2, 356, 80, kSlate + 6);
+        c.fill(160, 8, 44, 44, 0);    // the device's well
+        c.fill(100, 58, 160, 20, 0);  // the title's line
+        return c.picture();
+    }
+    if (n == 158 || n == 159) {
+        // The buttons in hue D, which the dialog brightens step by step.
+        Canvas c(88, 23, kYellow + 4);
+        c.frame(0, 0, 88, 23, kYellow + 8);
+        c.centred(n == 158 ? "ENERGY" : "SEND HOME", 0, 88, 5, kYellow + 11);
+        return c.picture();
+    }
+    if (n >= 168 && n < 186) {
+        // A slot's tag beside its icon on the teleport screen.
+        Canvas c(6, 14, -1);
+        c.fill(0, 0, 6, 14, kind_hue(n - 168) + 9);
+        return c.picture();
+    }
+    Canvas c(24, 24, kSlate + 4);
+    return c.picture();
+}
+
+}  // namespace testdata
