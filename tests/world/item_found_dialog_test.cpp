@@ -6,6 +6,7 @@
 #include "world/game_standins.h"
 #include "world/screens/pod_screen.h"
 #include "world/texts.h"
+#include "pc/host/host.h"
 
 namespace drune_test {
 namespace {
@@ -196,6 +197,28 @@ TEST_F(ItemDialogTest, TheKeysChooseConfirmAndCancel) {
         EXPECT_EQ(item_dialog_choice, c.choice) << testing::PrintToString(c.keys);
         EXPECT_EQ(view_mode, 0);
     }
+}
+
+}  // namespace
+}  // namespace drune_test
+
+namespace drune_test {
+namespace {
+
+TEST_F(ItemDialogTest, ThePictureWhileItWaits) {
+    game_state().current_device_slots[SLOT_BOOSTER] = {3, 42, 100, 0};
+    bool taken = false;
+    int shot = pc::timer_create([&taken] {
+        pc::Picture picture;
+        if (!taken && pc::shown_picture(picture))
+            taken = pc::write_png(DRUNE_TEST_OUTPUT_DIR "/item-dialog.png", picture);
+    });
+    pc::timer_set_period(shot, TICK_MICROSECONDS * 20);
+    pc::timer_start(shot);
+    EXPECT_EQ(run(kBoosterRoom, DEVICE_BLOCK, {0x1E, 0x1E, 0x1E, 0x1E, 0x1E, SC_ESC}), 6u);
+    pc::timer_stop(shot);
+    pc::timer_release(shot);
+    EXPECT_TRUE(taken);
 }
 
 }  // namespace
