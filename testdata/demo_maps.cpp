@@ -406,9 +406,9 @@ std::vector<uint8_t> showcase_level() {
     set(31, 130, 130, 200, 3, 5);  // v: the teleport terminal's closet
     put_cell(grid, 2, 0, 'u');
     put_cell(grid, 3, 0, 'v');
-    // Right of the pad room, a bay of device rooms showing the ship's shield
-    // and reactor, and the cloak it lacks.
-    add_device_bay(grid, sectors, kShowcaseBay, {1, 13, 0}, 11, 5, 160);
+    // Right of the pad room, a bay of device rooms showing the cloak the
+    // ship lacks, its reactor and, at the far end, its shield.
+    add_device_bay(grid, sectors, kShowcaseBay, {0, 13, 1}, 11, 5, 160);
     LevelDesc level = grid_level(grid, sectors);
 
     // Wall textures by the sector of the segment that carries the side.
