@@ -196,6 +196,18 @@ TEST_F(AutomapTest, ScriptAction29OpensItAndComesBackToTheView) {
     EXPECT_EQ(current_screen, SCREEN_INTERIOR);
 }
 
+TEST_F(AutomapTest, AGaugeWithoutSidesLinksNothing) {
+    testdata::LevelSectorDesc gauge = room(device_room_type(kBoosterRoom, LEVEL_GAUGE), 0, 128);
+    gauge.sides_given = true;  // an empty side list
+    load_rooms({room(0, 0, 128), room(0, 0, 128), gauge});
+    game_state().level_kind = LEVEL_KIND_HERO_SHIP;
+    game_state().current_device_slots[SLOT_BOOSTER] = {2, 0, 100, 0};
+    look_at(256, 64, 1000);
+    automap_draw();
+    EXPECT_NE(pixel_at(320, 465), AUTOMAP_COLOURS[3].background) << "the booster's icon, alone in the row";
+    for (int32_t y = 300; y <= 455; ++y) EXPECT_NE(pixel_at(320, y), 19) << y;
+}
+
 TEST_F(AutomapTest, TheZoomStaysInALevelAndALoadResetsIt) {
     InputFeed feed({key_input(SC_EQUALS), key_input(SC_EQUALS), key_input(SC_ESC)});
     const int32_t fresh = automap.denominator;
