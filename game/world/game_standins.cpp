@@ -36,7 +36,6 @@ const std::vector<std::string> STANDIN_STEPS = {
 const char* intruder_alert_text() { return "INTRUDERS ABOARD"; }
 const char* intruders_gone_text() { return "INTRUDERS REPELLED"; }
 
-
 void resolve_intruders() { step("resolve_intruders"); }
 void run_intruders() {}
 

@@ -26,7 +26,6 @@ const char* intruders_gone_text();
 #include "platform/cd_access.h"
 #include "world/screens/cinematics.h"
 
-
 // Intruders
 void resolve_intruders();
 void run_intruders();

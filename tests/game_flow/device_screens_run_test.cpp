@@ -105,10 +105,10 @@ TEST_F(DeviceScreensRunTest, AHomePadFadesOutAndIn) {
     write_game(pad);
     const uint64_t tick = tick_after_frames(40);
     const std::string script = capture(tick + 3 + 3 * 8, "fade-out") +
-                               capture(tick + 3 + 3 * FADE_STEPS + 30, "fade-in") +
-                               capture(tick + 3 + 6 * FADE_STEPS + 40, "home");
+                               capture(tick + 3 + 3 * VIEW_FADE_STEPS + 30, "fade-in") +
+                               capture(tick + 3 + 6 * VIEW_FADE_STEPS + 40, "home");
     reboot();
-    EXPECT_EQ(run_until(tick + 3 + 6 * FADE_STEPS + 50, script), 0) << out;
+    EXPECT_EQ(run_until(tick + 3 + 6 * VIEW_FADE_STEPS + 50, script), 0) << out;
     EXPECT_EQ(game_state().player_x, 192) << "on the hero's ship";
     for (const char* p : {"fade-out", "fade-in", "home"}) EXPECT_TRUE(std::filesystem::exists(output(p))) << p;
 }

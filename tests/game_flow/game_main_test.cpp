@@ -119,10 +119,10 @@ TEST_F(GameTest, APadFiresOnThe41stFrame) {
 
     // Frame 41 starts the fade out; the hero's ship comes after it, then the fade in.
     reboot();
-    run_until(tick + 3 + 3 * FADE_STEPS - 6);
+    run_until(tick + 3 + 3 * VIEW_FADE_STEPS - 6);
     EXPECT_EQ(game_state().player_x, 64) << "fading out";
     reboot();
-    run_until(tick + 3 + 2 * 3 * FADE_STEPS + 12);
+    run_until(tick + 3 + 2 * 3 * VIEW_FADE_STEPS + 12);
     EXPECT_EQ(game_state().player_x, 192) << "now at the start of the hero's ship";
     EXPECT_EQ(game_state().teleport_target, 0);
     EXPECT_EQ(game_state().level_kind, LEVEL_KIND_HERO_SHIP);

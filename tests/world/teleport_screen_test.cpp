@@ -186,6 +186,7 @@ TEST_F(TeleportTest, VisitingTheBaseTargetsItsIndex) {
 
 TEST_F(TeleportTest, AStoredSelectionOutsideTheBoxesShowsNoShip) {
     add_ship(10);
+    prepare_teleport_boxes();
     for (int32_t stored : {-1, -5}) {
         game_state().teleport_selection = stored;
         game_state().teleport_target = 1234;

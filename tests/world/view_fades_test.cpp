@@ -23,7 +23,7 @@ protected:
 
 TEST_F(ViewFadeTest, EveryColumnIsTheSavedColumnTurnedWithinTheView) {
     const int32_t amplitude = current_view.default_horizon / 16;
-    for (int32_t n = FADE_STEPS; n >= 1; --n) {
+    for (int32_t n = VIEW_FADE_STEPS; n >= 1; --n) {
         std::vector<uint8_t> saved(size_t(width * rows));
         for (int32_t row = 0; row < rows; ++row)
             for (int32_t c = 0; c < width; ++c) saved[size_t(row * width + c)] = uint8_t(row);
@@ -45,9 +45,9 @@ TEST_F(ViewFadeTest, EveryColumnIsTheSavedColumnTurnedWithinTheView) {
 
 TEST_F(ViewFadeTest, FadingOutDarkensTheSavedViewAStepAFrame) {
     std::vector<uint8_t> saved(size_t(width * rows), 0x3F);
-    for (int32_t n = FADE_STEPS; n >= 1; --n) {
+    for (int32_t n = VIEW_FADE_STEPS; n >= 1; --n) {
         fade_frame(saved.data(), n, false);
-        EXPECT_EQ(view(width / 2, rows / 2), 0x30 | std::max(0, 0x0F - (FADE_STEPS - n))) << n;
+        EXPECT_EQ(view(width / 2, rows / 2), 0x30 | std::max(0, 0x0F - (VIEW_FADE_STEPS - n))) << n;
     }
     EXPECT_EQ(saved[0], 0x30) << "black in its hue at the end";
 }

@@ -38,7 +38,7 @@ void fade_view(bool in) {
     const uint32_t bytes = static_cast<uint32_t>(current_view.row_width) * static_cast<uint32_t>(view_rows());
     if (PoolHandle block = pool_alloc(bytes)) {
         std::memcpy(pc::lin(pool_address(block), bytes), pc::lin(back_buffer, bytes), bytes);
-        for (int32_t n = FADE_STEPS; n >= 1; --n) {
+        for (int32_t n = VIEW_FADE_STEPS; n >= 1; --n) {
             pace_frame(FRAME_TICKS);
             fade_frame(pc::lin(pool_address(block), bytes), n, in);
             present_frame();

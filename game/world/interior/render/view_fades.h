@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-inline constexpr int32_t FADE_STEPS = 17;
+inline constexpr int32_t VIEW_FADE_STEPS = 17;
 
 void fade_view_out();
 void fade_view_in();
