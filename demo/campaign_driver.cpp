@@ -15,6 +15,7 @@
 #include "world/campaign/new_campaign.h"
 #include "world/campaign/planet_picture.h"
 #include "world/game_standins.h"
+#include "world/screens/bridge_screen.h"
 #include "world/interior/level/resource_sets.h"
 
 namespace {
@@ -48,7 +49,7 @@ CampaignDriver::CampaignDriver(uint32_t seed) {
     random_state[0] = static_cast<uint8_t>(seed) != 0 ? static_cast<uint8_t>(seed) : 0xFF;
     random_state[1] = static_cast<uint8_t>(seed >> 8);
     pristine_.assign(g.star_table, g.star_table + galaxy_size());
-    chosen_time_factor = 1;
+    time_factor_choice = 1;
     current_screen = SCREEN_STAR_MAP;
     new_campaign();
     events_.push_back(format("campaign: hero in %d %s", g.hero_system, star_name(g.hero_system).c_str()));

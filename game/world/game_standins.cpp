@@ -39,17 +39,6 @@ const char* intruders_gone_text() { return "INTRUDERS REPELLED"; }
 void resolve_intruders() { step("resolve_intruders"); }
 void run_intruders() {}
 
-int32_t chosen_time_factor = 1;
-
-// The bridge puts the hero's ship where it was heading and hands back to the
-// star map, so that a course can be flown hop by hop.
-SpaceScreen open_bridge_screen() {
-    if (SpaceObject* hero = space_object(game_state().player_object)) {
-        hero->map_x = hero->map_dest_x;
-        hero->map_y = hero->map_dest_y;
-    }
-    return SpaceScreen::StarMap;
-}
 SpaceScreen scanner_screen() {
     uint8_t opened_from = current_screen;
     current_screen = SCREEN_SCANNER;
@@ -57,6 +46,7 @@ SpaceScreen scanner_screen() {
 }
 
 void scanner_enter_from_cockpit(int32_t, int32_t) { request_space_screen(SpaceScreen::Scanner); }
+void scanner_enter_from_bridge(int32_t, int32_t) { request_space_screen(SpaceScreen::Scanner); }
 void update_intruders() {}
 const char* destroyed_device_text() { return "DESTROYED"; }
 const char* replaced_device_text() { return "REPLACED"; }
@@ -79,10 +69,3 @@ const char* device_off_text() { return "OFF"; }
 const char* decloaked_text() { return "YOU HAVE BEEN DECLOAKED"; }
 const char* enemy_cloaked_text() { return "ENEMY CLOAKED"; }
 const char* disabled_device_text() { return "DISABLED"; }
-
-// The bridge a hyperjump enters.
-int32_t bridge_entries = 0;
-void enter_bridge_screen() {
-    ++bridge_entries;
-    request_space_screen(SpaceScreen::Bridge);
-}

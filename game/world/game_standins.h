@@ -30,17 +30,16 @@ const char* intruders_gone_text();
 void resolve_intruders();
 void run_intruders();
 
-extern int32_t chosen_time_factor;
 
 // The screens the terminals open, and what they ask of the hero's group.
 // The space screens' loops, each returning the screen that follows it.
-SpaceScreen open_bridge_screen();
 // Leaves at once, back to the screen it was opened from.
 SpaceScreen scanner_screen();
 
 // Space screens: the common preparation of the space screens, the way into
 // the scanner, intruders, boarding and the defeat
 void scanner_enter_from_cockpit(int32_t x, int32_t y);
+void scanner_enter_from_bridge(int32_t x, int32_t y);
 void update_intruders();
 const char* destroyed_device_text();
 const char* replaced_device_text();
@@ -53,8 +52,3 @@ const char* device_off_text();
 const char* decloaked_text();
 const char* enemy_cloaked_text();
 const char* disabled_device_text();
-
-// The star map's panels that the Dark Beings' advance redraws, and the
-// bridge that a hyperjump names to the space screens' dispatcher.
-extern int32_t bridge_entries;
-void enter_bridge_screen();

@@ -4,6 +4,7 @@
 #include "world/campaign/course_and_jump.h"
 #include "world/campaign/new_campaign.h"
 #include "world/game_standins.h"
+#include "world/screens/bridge_screen.h"
 #include "world/interior/level/resource_sets.h"
 
 namespace drune_test {
@@ -22,7 +23,7 @@ protected:
         set_galaxy(stars);  // with the link 0-1 that the campaign cut
         current_screen = SCREEN_STAR_MAP;
         jump_gauge = 0;
-        chosen_time_factor = 4;
+        time_factor_choice = 4;
     }
     static bool on_course(int s) { return game_state().star_table[s].course_flag & COURSE_FLAG; }
     static void fly_to_gate(int32_t gate, int32_t dx_pixels = 0) {
@@ -160,10 +161,9 @@ TEST_F(CourseTest, TheGaugeFillsWithin26PixelsOfTheGateAndEmptiesAway) {
     EXPECT_EQ(jump_gauge, 5);
     // Below six a jump does nothing.
     int32_t hero_system = game_state().hero_system;
-    int entries = bridge_entries;
     hyperjump();
     EXPECT_EQ(game_state().hero_system, hero_system);
-    EXPECT_EQ(bridge_entries, entries);
+    EXPECT_FALSE(space_screen_requested());
     selected_link = -1;
     light_jump_button();
     EXPECT_EQ(jump_gauge, 5);
@@ -189,14 +189,14 @@ TEST_F(CourseTest, AJumpTakesTheHeroToTheGateLeadingBackAndStoresTheShipsLeft) {
     g.monsdata_slot_ids[20] = 3;
     g.monsdata_slot_ids[10] = 3;
     g.difficulty = 1;
-    int entries = bridge_entries;
     g.selected_system = 4;
     course_button();
     fly_to_gate(selected_link);
     fill_gauge();
     hyperjump();
     EXPECT_EQ(g.hero_system, 4);
-    EXPECT_EQ(bridge_entries, entries + 1);
+    ASSERT_TRUE(space_screen_requested());
+    EXPECT_EQ(take_space_screen_request(), SpaceScreen::Bridge);
     EXPECT_EQ(g.difficulty, 0x81);
     EXPECT_EQ(g.dark_beings_timer, 0);
     EXPECT_EQ(g.teleport_target, 0);
@@ -227,11 +227,11 @@ TEST_F(CourseTest, ATimeFactorIsKeptOnlyInAnEmptySystem) {
     g.star_table[7].ships = testdata::ships_field({0});
     jump_to(1);
     EXPECT_EQ(g.time_factor, 4);
-    EXPECT_EQ(chosen_time_factor, 4);
+    EXPECT_EQ(time_factor_choice, 4);
     jump_to(0);
     jump_to(7);
     EXPECT_EQ(g.time_factor, 1);
-    EXPECT_EQ(chosen_time_factor, 1);
+    EXPECT_EQ(time_factor_choice, 1);
 }
 
 TEST_F(CourseTest, ALongCourseIsFollowedGateByGate) {

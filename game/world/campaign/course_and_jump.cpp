@@ -9,6 +9,7 @@
 #include "world/campaign/game_state.h"
 #include "world/campaign/new_campaign.h"
 #include "world/game_standins.h"
+#include "world/screens/bridge_screen.h"
 #include "world/interior/level/resource_sets.h"
 
 int32_t selected_link = 0;
@@ -212,8 +213,8 @@ void hyperjump() {
         g.selected_system = selection;
     }
     populate_star_system();
-    g.time_factor = chosen_time_factor;
-    if (hero->next != -1) g.time_factor = chosen_time_factor = 1;
+    g.time_factor = time_factor_choice;
+    if (hero->next != -1) g.time_factor = time_factor_choice = 1;
     g.teleport_target = 0;
     g.dark_beings_timer = 0;
     play_sound(HYPERJUMP_SOUND);

@@ -5,6 +5,7 @@
 
 #include "world/game_standins.h"
 #include "world/screens/game_menu.h"
+#include "world/screens/bridge_screen.h"
 #include "world/interior/actors/player_controls.h"
 #include "world/interior/actors/hand_weapons.h"
 #include "world/interior/actors/health_step.h"
@@ -283,7 +284,7 @@ void new_game_reset() {
     g.stasis_units = 0;
     g.remembered_throttle = 0x80;
     g.time_factor = 1;
-    chosen_time_factor = 1;
+    time_factor_choice = 1;
     g.autofire_armed = 1;
     g.difficulty = 0;
 

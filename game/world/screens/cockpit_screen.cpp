@@ -18,6 +18,7 @@
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
 #include "world/interior/level/resource_sets.h"
+#include "world/screens/bridge_screen.h"
 #include "world/screens/cockpit_panels.h"
 #include "world/screens/ship_panels.h"
 #include "world/screens/star_map_screen.h"
@@ -43,6 +44,7 @@ constexpr int32_t kPlaneBandTop = 60, kPlaneBandBottom = 302;
 constexpr int32_t kMessageX = 16, kMessageY = 322, kMessageWidth = 432;
 
 void scanner_zone(int32_t x, int32_t y) { scanner_enter_from_cockpit(x, y); }
+void bridge_zone(int32_t, int32_t) { enter_bridge_screen(); }
 
 void set_target(const SpaceObject& o, int32_t position) {
     game_state().target_object = object_ref(o);
@@ -144,7 +146,7 @@ const ZoneHandler COCKPIT_ZONE_HANDLERS[COCKPIT_ZONE_COUNT] = {
     on_weapon_button_0,      on_weapon_button_1,      on_weapon_button_2,
     on_weapon_button_3,      on_energy_slider0_click, on_energy_slider1_click,
     on_energy_slider2_click, on_throttle_click,       on_throttle_strip_click,
-    enter_bridge_screen,     scanner_zone,            toggle_approach_target,
+    bridge_zone,             scanner_zone,            toggle_approach_target,
     toggle_evasive,          on_space_view_click,     on_device_panel_click,
     fire_player_weapon,      autofire_on,             autofire_off,
 };
@@ -311,11 +313,6 @@ void on_space_view_click(int32_t x, int32_t y) {
     }
 }
 
-void enter_bridge_screen(int32_t, int32_t) {
-    prepare_group_for_screen();
-    request_space_screen(SpaceScreen::Bridge);
-}
-
 void animate_cockpit_lamps() {
     mode_lamp(approach_lamp, approach_state == 1, 249, 252);
     mode_lamp(evasive_lamp, evasive_state == 1, 272, 272);
@@ -349,7 +346,7 @@ void handle_cockpit_key(uint8_t scancode) {
         request_space_screen(SpaceScreen::Leave);
         break;
     case kScanS: scanner_enter_from_cockpit(0, 0); break;
-    case kScanP: enter_bridge_screen(0, 0); break;
+    case kScanP: enter_bridge_screen(); break;
     default: break;
     }
 }

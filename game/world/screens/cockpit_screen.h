@@ -57,7 +57,6 @@ void autofire_off(int32_t x, int32_t y);
 void toggle_approach_target(int32_t x, int32_t y);
 void toggle_evasive(int32_t x, int32_t y);
 void on_space_view_click(int32_t x, int32_t y);
-void enter_bridge_screen(int32_t x, int32_t y);
 void animate_cockpit_lamps();
 void draw_cockpit_message();
 // The key step of the frame: Esc, S and P; false when the cockpit leaves.

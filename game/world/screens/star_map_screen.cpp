@@ -20,6 +20,7 @@
 #include "world/campaign/new_campaign.h"
 #include "world/campaign/planet_picture.h"
 #include "world/game_standins.h"
+#include "world/screens/bridge_screen.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/screens/cockpit_screen.h"
 #include "world/screens/space_screens.h"
@@ -157,7 +158,7 @@ void gate_icon_click(uint16_t x, uint16_t y) { pick_gate_icon(x, uint16_t(y & 0x
 void jump_click(uint16_t, uint16_t) { hyperjump(); }
 void find_click(uint16_t, uint16_t) { find_star_by_name(); }
 void toggle_course_only(uint16_t, uint16_t) { course_only = uint8_t(~course_only); }
-void bridge_click(uint16_t x, uint16_t y) { enter_bridge_screen(x, y); }
+void bridge_click(uint16_t, uint16_t) { enter_bridge_screen(); }
 void course_click(uint16_t, uint16_t) { course_button(); }
 
 void turn(int32_t& angle, int32_t by) { angle = (angle + by) & ANGLE_MASK; }
