@@ -342,7 +342,8 @@ LevelEdge& grid_edge(LevelDesc& level, const GridLevel& grid, int column, int ro
 // whose light flickers, a lift, a switch that opens a far door and a room
 // that lights up the first time it is entered; a terminal in the wall ahead
 // of the start that opens the cockpit, one a cell to its right that opens
-// the automap and one more that opens the star map; south of the pad room a wing to walk through.
+// the automap and one more that opens the star map, the bridge's across the
+// hall from the automap's; south of the pad room a wing to walk through.
 std::vector<uint8_t> showcase_level() {
     GridLevel grid;
     grid.rows = {"............",     ".1111116777.",     ".1111q..777.",    ".1111r......", ".8881s......",
@@ -406,6 +407,8 @@ std::vector<uint8_t> showcase_level() {
     set(31, 130, 130, 200, 3, 5);  // v: the teleport terminal's closet
     put_cell(grid, 2, 0, 'u');
     put_cell(grid, 3, 0, 'v');
+    set(32, 130, 130, 200, 3, 5);  // w: the bridge terminal's closet
+    put_cell(grid, 0, 3, 'w');
     // Right of the pad room, a bay of device rooms showing the cloak the
     // ship lacks, its reactor and, at the far end, its shield.
     add_device_bay(grid, sectors, kShowcaseBay, {0, 13, 1}, 11, 5, 160);
@@ -466,6 +469,11 @@ std::vector<uint8_t> showcase_level() {
         level.sides[size_t(face.side)].main_texture = 14;
         level.sides[size_t(grid_edge(level, grid, column, 0, kEdgeDown).side)].event = static_cast<uint8_t>(event);
     }
+    // Across the hall from the automap's: the bridge's terminal.
+    LevelEdge& bridge_face = grid_edge(level, grid, 1, 3, kEdgeLeft);
+    bridge_face.draw_solid = true;
+    level.sides[size_t(bridge_face.side)].main_texture = 15;
+    level.sides[size_t(grid_edge(level, grid, 0, 3, kEdgeRight).side)].event = 9;
 
     auto [sx, sy] = grid_cell_centre(grid, 2, 2);
     level.start_x = sx;
@@ -529,9 +537,10 @@ std::vector<uint8_t> showcase_level() {
         level_action(29, {w16(0)}),            // the star map
         level_action(29, {w16(3)}),            // the pod
         level_action(29, {w16(4)}),            // the teleport screen
+        level_action(29, {w16(1)}),            // the bridge
     };
     // The switch works only with the red key, and as often as it is used.
-    level.events = {{7, 0, 1}, {2, 3}, {4}, {5}, {6}, {8}, {9}, {10}, {11}};
+    level.events = {{7, 0, 1}, {2, 3}, {4}, {5}, {6}, {8}, {9}, {10}, {11}, {12}};
     return level_file(level);
 }
 

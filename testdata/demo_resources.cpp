@@ -264,13 +264,13 @@ std::vector<DemoFile> demo_resource_files() {
     add("PACS\\UPLIFS.WIF", space_effect_bank());
     add("PACS\\MAPSIDES.WAC", automap_frame_bank());
     add("PACS\\SCANSCR.PAC", screen_picture(kGreen, 1));
-    add("PACS\\LNAV.PAC", screen_picture(kOrange, 3));
     add("PACS\\TELEPORT.PAC", pair_pack(teleport_screen_pixels(), 16384));
     add("PACS\\PODSCRN.PAC", pair_pack(pod_screen_pixels(), 16384));
     add("PACS\\OPTIONSC.PAC", menu_screen());
     add("PACS\\COMBASCR.PAC", pair_pack(cockpit_screen_pixels(), 16384));
     add("PACS\\GNAV.PAC", pair_pack(star_map_screen_pixels(), 16384));
     add("PACS\\GALED.PAC", pair_pack(star_editor_pixels(), 16384));
+    add("PACS\\LNAV.PAC", pair_pack(bridge_screen_pixels(), 16384));
     for (int f = 0; f < CREATURE_SPRITE_FILE_COUNT; ++f) add(CREATURE_SPRITE_FILES[f], creature_sprite(f));
     return files;
 }

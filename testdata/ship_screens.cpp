@@ -203,6 +203,83 @@ Picture range_frame() {
     return c.picture();
 }
 
+// The four parts of the Nova bomb, each shaped for its place on the panel:
+// the core, the long tail, the cap, the fins; the joint of parts 3 and 0.
+Picture nova_part(int part) {
+    static const int sizes[4][2] = {{20, 18}, {48, 20}, {24, 22}, {20, 24}};
+    Canvas c(sizes[part][0], sizes[part][1], -1);
+    int w = c.width, h = c.height;
+    switch (part) {
+        case 0: c.disc((w - 1) / 2.0, (h - 1) / 2.0, 8.5, [](double d) { return kOrange + 15 - static_cast<int>(8 * d); }); break;
+        case 1: c.triangle(0, 2, w - 1, h / 2.0, 0, h - 3, kSlate + 10); c.fill(0, h / 2 - 1, 12, 3, kOrange + 14); break;
+        case 2: c.triangle(w - 1, 0, w - 1, h - 1, 0, h / 2.0, kRed + 11); break;
+        default: c.fill(4, 0, w - 8, h, kSlate + 8); c.fill(0, h - 6, w, 6, kSlate + 12); break;
+    }
+    return c.picture();
+}
+
+Picture nova_joint() {
+    Canvas c(20, 10, -1);
+    c.fill(0, 0, 20, 10, kSlate + 6);
+    c.fill(2, 3, 16, 4, kOrange + 13);
+    return c.picture();
+}
+
+// The launch lamp: dark red outside the launch area, bright green inside.
+Picture nova_lamp(bool in_range) {
+    Canvas c(24, 12, -1);
+    c.fill(0, 0, 24, 12, kSlate + 3);
+    c.disc(11.5, 5.5, 4.5, [&](double d) { return (in_range ? kGreen : kDarkRed) + 15 - static_cast<int>(8 * d); });
+    return c.picture();
+}
+
+// The mode menu over the whole panel: four mode buttons in hue 2 (the chosen
+// one turns to hue 5), and on the right the launch (top) and close (bottom).
+Picture nova_menu() {
+    Canvas c(140, 37, -1);
+    c.fill(0, 0, 140, 37, kSlate + 2);
+    c.frame(0, 0, 140, 37, kSlate + 9);
+    static const int places[4][2] = {{16, 9}, {45, 9}, {16, 24}, {45, 24}};
+    for (int mode = 0; mode < 4; ++mode) {
+        auto [x, y] = places[mode];
+        c.fill(x, y, 26, 13, kPale + 4);
+        c.frame(x, y, 26, 13, kPale + 9);
+        for (int k = 0; k <= mode; ++k) c.fill(x + 5 + 5 * k, y + 4, 3, 5, kPale + 12);
+    }
+    c.button(76, 3, 60, 17, kRed);
+    c.triangle(98, 6, 114, 11.5, 98, 17, kRed + 15);
+    c.button(76, 21, 60, 14, kSlate);
+    for (int i = 0; i < 8; ++i) {
+        c.set(102 + i, 24 + i, 15);
+        c.set(109 - i, 24 + i, 15);
+    }
+    return c.picture();
+}
+
+// A Stasis unit: a cyan crystal, each a little different.
+Picture stasis_icon(int i) {
+    Canvas c(14, 14, -1);
+    c.triangle(6.5, 0, 13, 6.5, 6.5, 13, kCyan + 9 + i % 3);
+    c.triangle(6.5, 0, 0, 6.5, 6.5, 13, kCyan + 13 - i % 3);
+    return c.picture();
+}
+
+// A gate's marker, 48 x 36 around the gate: a ring of eight lights. Images
+// 121-124 turn it while the gate is idle, 125-131 open it.
+Picture gate_marker(int k) {
+    Canvas c(48, 36, -1);
+    bool opening = k >= 4;
+    int lit = opening ? k - 4 : k;
+    for (int i = 0; i < 8; ++i) {
+        double a = i * kPi / 4;
+        double r = opening ? 10 + 2 * lit : 12;
+        int colour = opening ? kLime + 9 + std::min(6, lit) : (i % 4 == lit ? kCyan + 14 : kCyan + 6);
+        c.disc(23.5 + r * std::sin(a), 17.5 - 0.7 * r * std::cos(a), 2, [&](double) { return colour; });
+    }
+    if (opening) c.disc(23.5, 17.5, 1.0 + lit, [](double d) { return kLime + 15 - static_cast<int>(6 * d); });
+    return c.picture();
+}
+
 Picture plain(int w, int h, int colour) {
     Canvas c(w, h, -1);
     c.fill(0, 0, w, h, colour);
@@ -305,8 +382,20 @@ std::vector<uint8_t> ship_panel_bank() {
             images.push_back(light(15 - (n - 68)));
         } else if (n >= 85 && n < 93) {
             images.push_back(disabled_animation(n - 85));
-        } else if (n >= 93 && n < 111) {
+        } else if (n >= 93 && n < 107) {
             images.push_back(device_picture(n - 93));
+        } else if (n >= 107 && n < 111) {
+            images.push_back(nova_part(n - 107));
+        } else if (n == 111) {
+            images.push_back(nova_joint());
+        } else if (n == 112 || n == 113) {
+            images.push_back(nova_lamp(n == 113));
+        } else if (n == 114) {
+            images.push_back(nova_menu());
+        } else if (n >= 115 && n < 121) {
+            images.push_back(stasis_icon(n - 115));
+        } else if (n >= 121 && n < 132) {
+            images.push_back(gate_marker(n - 121));
         } else if (n >= 132 && n < 148) {
             images.push_back(type_picture(n - 132, 24, 12));
         } else if (n == 148) {

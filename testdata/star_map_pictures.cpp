@@ -132,7 +132,16 @@ std::vector<std::vector<uint8_t>> star_map_tiles() {
             c.disc(7, 7, 3.0 + p % 4, shade(hue, 4), shade(hue, 13));
             if (p >= 8) c.fill(2, 7, 12, 7, shade(hue, 15));  // a ring
         }));
-    tiles.push_back(tile_of([](Canvas&) {}));  // the 41st: the strip's end
+    // The 41st: the bridge's mark of the hero's destination, a cross in a ring.
+    tiles.push_back(tile_of([](Canvas& c) {
+        for (int y = 0; y < 15; ++y)
+            for (int x = 0; x < 15; ++x) {
+                double d = std::hypot(x - 7, y - 7);
+                if (d <= 6.5 && d >= 5.3) c.set(x, y, shade(kGreen, 12));
+            }
+        c.fill(7, 2, 7, 12, shade(kGreen, 15));
+        c.fill(2, 7, 12, 7, shade(kGreen, 15));
+    }));
     return tiles;
 }
 
@@ -183,6 +192,48 @@ std::vector<uint8_t> star_map_screen_pixels() {
     for (int y = 447; y <= 461; ++y)
         for (int x = 449; x <= 591; ++x) c.set(x, y, 0x20 + 2 + (y - 447) / 4 + ((x - 449) % 24 == 0));
     c.label("JUMP", 449, 447, 591, 461, 0x29);
+    return c.pixels;
+}
+
+std::vector<uint8_t> bridge_screen_pixels() {
+    Canvas c;
+    c.fill(0, 0, kWidth - 1, kHeight - 1, shade(kOrange, 2));
+    for (int y = 336; y < kHeight; y += 4) c.fill(0, y, kWidth - 1, y, shade(kOrange, 3));
+    c.sunk(16, 12, 623, 331);  // the system view
+    // The buttons that leave the bridge.
+    struct Labelled {
+        int x0, y0, x1, y1;
+        const char* text;
+    };
+    const Labelled commands[] = {{24, 400, 79, 479, "Engage"}, {88, 400, 143, 479, "Map"}, {152, 400, 207, 479, "Scan"}};
+    for (const auto& b : commands) {
+        c.button(b.x0, b.y0, b.x1 - 2, b.y1 - 4, kCyan);
+        c.label(b.text, b.x0, b.y0, b.x1 - 2, b.y1 - 4, 15);
+    }
+    c.sunk(144, 362, 191, 380);  // the hull
+    c.text("Hull", 150, 348, 15);
+    c.sunk(224, 356, 323, 455);  // the device panel
+    c.sunk(352, 350, 400, 394);  // the Stasis units
+    c.text("Stasis", 360, 398, 15);
+    c.sunk(468, 348, 607, 384);  // the Nova bomb's parts
+    c.text("Nova", 420, 360, 15);
+    c.sunk(552, 388, 575, 399);  // its lamp
+    // The throttle's trough under its bar.
+    c.sunk(344, 443, 435, 453);
+    c.text("Throttle", 344, 428, 15);
+    // The time factor: five boxes whose hues D and 2 the mark brightens.
+    const char* factors[5] = {"1", "2", "4", "8", "16"};
+    for (int k = 0; k < 5; ++k) {
+        int x = 458 + 32 * k;
+        c.fill(x, 410, x + 26, 425, 0xD0 + 2);
+        c.fill(x + 1, 411, x + 25, 424, 0xD0 + 4);
+        c.label(factors[k], x, 410, x + 26, 425, 0x20 + 3);
+    }
+    c.text("Time", 420, 414, 15);
+    // The jump strip in hue 2, whose shades the jump gauge raises.
+    for (int y = 443; y <= 457; ++y)
+        for (int x = 465; x <= 603; ++x) c.set(x, y, 0x20 + 2 + (y - 443) / 4 + ((x - 465) % 23 == 0));
+    c.label("JUMP", 465, 443, 603, 457, 0x2A);
     return c.pixels;
 }
 

@@ -201,16 +201,23 @@ void draw_bridge_clip() {}
 void draw_gate_panel() {
     jump_charging = 0;
     int32_t n = gate_count();
-    set_font(FONT_7X12);
+    bool drawn = panels_drawable();
     for (int gate = 0; gate < n; ++gate) {
-        int32_t system = gate_link(g().hero_system, gate);
-        StarName name = star_name(g().star_table[system]);
-        const PanelPlace& at = GATE_NAME_OFFSETS[gate];
-        print_centred(name.text, at.x, at.y - font_height() / 2, kGateNameInk);
+        if (drawn) {
+            set_font(FONT_7X12);
+            StarName name = star_name(g().star_table[gate_link(g().hero_system, gate)]);
+            const PanelPlace& at = GATE_NAME_OFFSETS[gate];
+            print_centred(name.text, at.x, at.y - font_height() / 2, kGateNameInk);
+        }
         draw_gate_marker(gate);
     }
-    draw_bridge_planets();
-    draw_system_title();
+    if (drawn) {
+        draw_bridge_planets();
+        draw_system_title();
+    } else if (is_star_system(g().hero_system)) {
+        // The Nova panel reads the layout of the system the picture shows.
+        compute_planet_system(g().hero_system, BRIDGE_PICTURE_X, BRIDGE_PICTURE_Y, BRIDGE_PICTURE_RADIUS);
+    }
     step_jump_gauge();
 }
 
@@ -279,10 +286,14 @@ void tint_jump_gauge_strip(int32_t steps) {
 
 // Simulation
 
-void run_bridge_simulation() {
+int32_t bridge_simulation_steps() {
     // A factor from a saved game outside 1..16 would run no step, or too many.
     if (g().time_factor < 1 || g().time_factor > MAX_TIME_FACTOR) g().time_factor = 1;
-    for (int32_t step = 0; step < g().time_factor; ++step) {
+    return g().time_factor;
+}
+
+void run_bridge_simulation() {
+    for (int32_t step = 0, steps = bridge_simulation_steps(); step < steps; ++step) {
         update_ship_energy();
         update_enemy_ships();
         apply_passive_devices();
@@ -346,20 +357,24 @@ void bridge_jump_click(int32_t, int32_t) { hyperjump(); }
 
 // Message line
 
-void draw_bridge_message() {
+bool bridge_message_shows() {
     StatusMessage& m = status_message;
-    bool shown = false;
     if (m.frames_left > 0 && m.text != nullptr) {
         --m.frames_left;
         if (m.frames_left > 0) {
             --m.frames_left;
-            shown = true;
+            return true;
         }
     }
-    if (!shown) {
-        if (g().intruder_count <= 0) return;
-        set_status_message(intruder_alert_text(), nullptr, 1);
-    }
+    // With the message used up, the alert stays on while intruders are aboard.
+    if (g().intruder_count <= 0) return false;
+    set_status_message(intruder_alert_text(), nullptr, 1);
+    return true;
+}
+
+void draw_bridge_message() {
+    if (!bridge_message_shows() || !panels_drawable()) return;
+    const StatusMessage& m = status_message;
     std::string line = m.text;
     if (m.second != nullptr) line = line + " " + m.second;
     line.erase(line.find_last_not_of(' ') + 1);

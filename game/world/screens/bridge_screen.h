@@ -66,8 +66,12 @@ void tint_jump_gauge_strip(int32_t steps);
 void draw_bridge_planets();
 void auto_time_factor_reset();
 void draw_bridge_message();
+// Takes the message line's frames of one frame: whether a line shows.
+bool bridge_message_shows();
 // One frame's simulation: time_factor steps of the system.
 void run_bridge_simulation();
+// The steps of a frame: the time factor, taken as 1 when outside 1..16.
+int32_t bridge_simulation_steps();
 
 // The time factor and its mark: setting it moves the mark.
 void set_bridge_time_factor(int32_t factor);
