@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
         write_demo_saves(root);
         std::string fight = testdata::cockpit_fight_script();
         testdata::write_file(root / "FIGHT.TXT", std::vector<uint8_t>(fight.begin(), fight.end()));
+        std::string tour = testdata::bridge_tour_script();
+        testdata::write_file(root / "BRIDGE.TXT", std::vector<uint8_t>(tour.begin(), tour.end()));
         testdata::write_demo_disc(root);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "drune_demo: %s\n", e.what());

@@ -494,12 +494,18 @@ std::vector<uint8_t> showcase_level() {
         level.monsters.push_back(m);
     }
     add_key_and_energy(level, sx, sy, 48, 192, 0x80);
-    // A Stasis part and a Nova part in the hall, beside the way south.
-    for (auto [column, row, kind] : {std::tuple{1, 1, 0xA0}, std::tuple{1, 3, 0xA6}}) {
+    // A Stasis part and a Nova part in the hall, beside the way south; at
+    // its south end five more Stasis parts and thirteen Nova parts. The game
+    // makes each Nova part of a map one the bomb misses, at random, when the
+    // map is set up: this many hold every part at least twice, two bombs.
+    std::vector<std::tuple<int, int, int, int>> parts = {{1, 1, 0, 0xA0}, {1, 3, 0, 0xA6}};
+    for (int i = 0; i < 5; ++i) parts.emplace_back(1 + i / 2, 5, i % 2 == 0 ? -32 : 32, 0xA1 + i);
+    for (int i = 0; i < 13; ++i) parts.emplace_back(1 + i % 4, 5, -36 + 24 * (i / 4), 0xA6 + i % 4);
+    for (auto [column, row, dx, kind] : parts) {
         auto [x, y] = grid_cell_centre(grid, column, row);
         LevelMonsterDesc part;
-        part.x = x;
-        part.y = y;
+        part.x = x + dx;
+        part.y = static_cast<int16_t>(y + (kind < 0xA6 ? -32 : 32) * (row == 5));
         part.height = 192;
         part.kind = kind;
         level.monsters.push_back(part);

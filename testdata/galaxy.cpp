@@ -85,8 +85,12 @@ std::vector<Star> demo_galaxy() {
         std::vector<uint8_t> ships;
         if (s.base_planet > 0) ships.push_back(15);
         if (i % 7 == 3) ships.push_back(static_cast<uint8_t>((s.race % 3) * 4 + i % 4));
-        // The home system: a scout, a stalker and a frigate to fight from the cockpit.
-        if (i == 94) ships = {0, 4, 9};
+        // The home system: a scout, a stalker and a frigate to fight from the
+        // cockpit (the frigate a friend while the hero's ship wears its pirate
+        // disguise) and an imperial starbase; the Didoz Uraz waits in the
+        // neighbouring Verita.
+        if (i == 94) ships = {0, 4, 9, 3};
+        if (i == 54) ships = {12};
         s.ships = ships_field(ships);
         s.name = std::string(syllables[next() % 16]) + syllables[next() % 16] + syllables[i % 16];
         s.name[0] = static_cast<char>(s.name[0] - 'a' + 'A');

@@ -521,4 +521,40 @@ const char* cockpit_fight_script() {
 )";
 }
 
+const char* bridge_tour_script() {
+    return R"(# Across the hall from the automap's terminal: the bridge's. Strafe left,
+# step back, turn round and use it.
+60 key down Z
+71 key up Z
+80 key down X
+87 key up X
+100 key down Left
+166 key up Left
+180 key down Space
+181 key up Space
+260 capture bridge-open.png
+# A course to the upper right, where the gate of the first link lies.
+270 pointer-at 420 110
+272 button left down
+273 button left up
+# Time factor 16: sixteen steps a frame.
+290 pointer-at 600 415
+292 button left down
+293 button left up
+330 capture bridge-course.png
+# Engage: the cockpit; P hands back to the bridge.
+340 key down C
+341 key up C
+390 capture bridge-engaged.png
+400 key down P
+401 key up P
+460 capture bridge-again.png
+# Esc: back at the terminal.
+480 key down Esc
+481 key up Esc
+530 capture bridge-back.png
+540 quit
+)";
+}
+
 }  // namespace testdata

@@ -22,5 +22,8 @@ std::vector<uint8_t> space_effect_bank();
 // Input for DRUNE_SCRIPT: from the demo start to the combat terminal ahead,
 // a fight in the cockpit with its controls, pictures of it, and back.
 const char* cockpit_fight_script();
+// Input for DRUNE_SCRIPT: from the demo start to the bridge terminal across
+// the hall, a course, the time factor, into combat and back, and out.
+const char* bridge_tour_script();
 
 }  // namespace testdata
