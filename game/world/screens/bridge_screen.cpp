@@ -426,6 +426,21 @@ void handle_bridge_click() {
 
 // The screen
 
+void bridge_frame() {
+    clear_bridge_view();
+    update_clips();
+    draw_gate_panel();
+    run_bridge_simulation();
+    auto_time_factor_reset();
+    ++frame_counter;
+    draw_bridge_device_panel();
+    bridge_hostile_fire();
+    draw_bridge_objects();
+    draw_throttle_slider();
+    draw_nova_launch_lamp();
+    draw_bridge_message();
+}
+
 SpaceScreen open_bridge_screen() {
     if (hero_ship() == nullptr) return SpaceScreen::Leave;
     device_panel_state = 0;
@@ -442,18 +457,7 @@ SpaceScreen open_bridge_screen() {
         pace_frame(BRIDGE_FRAME_TICKS);
         service_music();
         cd_jukebox_check();
-        clear_bridge_view();
-        update_clips();
-        draw_gate_panel();
-        run_bridge_simulation();
-        auto_time_factor_reset();
-        ++frame_counter;
-        draw_bridge_device_panel();
-        bridge_hostile_fire();
-        draw_bridge_objects();
-        draw_throttle_slider();
-        draw_nova_launch_lamp();
-        draw_bridge_message();
+        bridge_frame();
         c_present_and_flip();
         uint8_t key = 0;
         if (key_pop(&key)) handle_bridge_key(key);

@@ -51,6 +51,10 @@ SpaceScreen open_bridge_screen();
 // calling screen.
 void enter_bridge_screen();
 
+// One frame between its pacing and its presenting: the view cleared, the
+// clips, the gates, the simulation, the panels, the objects and the message.
+void bridge_frame();
+
 void setup_bridge_screen();
 void draw_bridge_backdrop();
 void clear_bridge_view();
