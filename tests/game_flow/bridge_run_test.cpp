@@ -3,6 +3,7 @@
 // combat and back, and out to the terminal.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -12,15 +13,48 @@
 #include "testdata/demo_maps.h"
 #include "testdata/galaxy.h"
 #include "testdata/ship_screens.h"
+#include "platform/primitives.h"
 #include "world/campaign/course_and_jump.h"
 #include "world/interior/actors/monsters.h"
 #include "world/interior/level/level_map.h"
 #include "world/screens/bridge_screen.h"
+#include "world/space/nova_bomb.h"
 
 namespace drune_test {
 namespace {
 
 std::string output(const std::string& name) { return std::string(DRUNE_TEST_OUTPUT_DIR "/") + name + ".png"; }
+
+// Two rooms along +x: Nova parts lie round the start in the first, and
+// walking into the second opens the bridge's terminal (terminal 1).
+std::vector<uint8_t> nova_level() {
+    testdata::GridLevel grid;
+    grid.rows = {"01"};
+    testdata::LevelDesc level = testdata::grid_level(grid, {{}, {}});
+    level.start_x = 64;
+    level.start_y = 64;
+    level.start_camera = 128 - 60;
+    level.start_heading = 2;  // along +x
+    auto [x, y] = testdata::grid_cell_centre(grid, 1, 0);
+    for (const testdata::LevelSegmentDesc& seg : level.segments) {
+        auto corner = level.points[seg.corners[0]];
+        if (corner.first + grid.cell / 2 == x && corner.second + grid.cell / 2 == y)
+            level.sides[size_t(seg.edges[0].side)].event = 0x40 | 0;
+    }
+    // Within reach of the start: the set-up makes each one a part the bomb
+    // misses, at random, so there are more than four.
+    for (int i = 0; i < 16; ++i) {
+        testdata::LevelMonsterDesc part;
+        part.x = 64 + (i % 4) * 8 - 12;
+        part.y = 64 + (i / 4) * 8 - 12;
+        part.height = 128;
+        part.kind = KIND_NOVA_FIRST + i % 4;
+        level.monsters.push_back(part);
+    }
+    level.actions = {testdata::level_action(29, {testdata::w16(1)})};
+    level.events = {{0}};
+    return testdata::level_file(level);
+}
 
 class BridgeRunTest : public GameTest {
 protected:
@@ -28,6 +62,13 @@ protected:
         GameTest::SetUp();
         write("MAP.KLV", bytes_of(testdata::showcase_level()));
         write("PACS/STARS.DAT", bytes_of(testdata::galaxy_file(testdata::demo_galaxy())));
+        // What a fresh program holds.
+        random_state[0] = 0xFF;
+        random_state[1] = 0;
+        nova_mode = 1;
+        time_factor_choice = 1;
+        jump_gauge = 0;
+        std::memset(gate_marker_phase, 0, sizeof gate_marker_phase);
     }
     // The demo's script with its pictures in the test output folder, without its quit.
     static std::string tour_script() {
@@ -73,6 +114,33 @@ TEST_F(BridgeRunTest, TheStartMapHoldsTwoBombsAndSixStasisParts) {
     // the map is set up; should that change, the map needs more of them.
     for (int part = 0; part < 4; ++part) EXPECT_GE(nova[part], 2) << "part " << part;
     EXPECT_EQ(stasis, 6);
+}
+
+// The bomb from the parts to the victory: two Didoz Uraz ships wait at home;
+// a course to the middle of the system, the menu, mode 4, the launch.
+TEST_F(BridgeRunTest, ABombLaunchedAtHomeWinsTheCampaign) {
+    write("MAP.KLV", bytes_of(nova_level()));
+    auto galaxy = testdata::demo_galaxy();
+    galaxy[94].ships = testdata::ships_field({12, 12});
+    write("PACS/STARS.DAT", bytes_of(testdata::galaxy_file(galaxy)));
+    std::string s = "150 key down Up\n170 key up Up\n";  // the parts are taken; into the terminal
+    s += "240 capture " + output("nova-bridge") + "\n";
+    s += "250 pointer-at 320 172\n252 button left down\n253 button left up\n";  // the middle
+    s += "2400 capture " + output("nova-range") + "\n";
+    s += "2410 pointer-at 600 360\n2412 button left down\n2413 button left up\n";  // the menu
+    s += "2420 pointer-at 530 380\n2422 button left down\n2423 button left up\n";  // mode 4
+    s += "2440 capture " + output("nova-menu") + "\n";
+    s += "2450 pointer-at 570 360\n2452 button left down\n2453 button left up\n";  // launch
+    s += "2500 capture " + output("nova-victory") + "\n";
+    EXPECT_EQ(run_until(2520, s), 0) << out;
+    EXPECT_EQ(game_state().nova_parts, 0) << "the bomb is used up";
+    EXPECT_EQ(nova_mode, 4);
+    // In range the lamp is lit; the open menu covers the parts; the victory's
+    // picture (one colour here) replaces the bridge.
+    EXPECT_NE(pixel_of("nova-bridge", 563, 393), pixel_of("nova-range", 563, 393));
+    EXPECT_NE(pixel_of("nova-range", 497, 366), pixel_of("nova-menu", 497, 366));
+    EXPECT_EQ(pixel_of("nova-victory", 10, 10), pixel_of("nova-victory", 320, 300));
+    EXPECT_NE(pixel_of("nova-victory", 10, 10), pixel_of("nova-menu", 10, 10));
 }
 
 }  // namespace
