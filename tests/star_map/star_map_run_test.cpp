@@ -94,28 +94,28 @@ TEST_F(StarMapRunTest, TheTerminalOpensTheMapWhichTurnsZoomsPicksAndFinds) {
 TEST_F(StarMapRunTest, ACourseIsFlownHopByHopAndADestroyedSystemSaysSo) {
     auto galaxy = testdata::demo_galaxy();
     const int hero = 94;
-    int n = 0, first = -1;
+    // The new campaign puts the hero's ship at the gate of the last link.
+    int n = 0, last = -1;
     for (uint8_t l : galaxy[hero].links) {
         if (l == NO_LINK) continue;
-        if (first < 0) first = l;
+        last = l;
         ++n;
     }
     ASSERT_GT(n, 0);
-    galaxy[size_t(first)].ships = SHIPS_DESTROYED;
+    galaxy[size_t(last)].ships = SHIPS_DESTROYED;
     write("PACS/STARS.DAT", bytes_of(testdata::galaxy_file(galaxy)));
     GameState& g = game_state();
     g.hero_system = hero;
     g.player_object = space_object_ref(0);
-    const MapPoint& neighbour = COURSE_PANEL_POINTS[n][1];
+    const MapPoint& neighbour = COURSE_PANEL_POINTS[n][n];
     std::string s = walk_in();
-    s += click_at(300, neighbour.x, neighbour.y);  // head for the first neighbour's gate
-    s += capture(320, "heading");
-    s += click_at(330, 115, 390);  // the bridge puts the ship at the gate and hands back
-    s += capture(380, "gauge");    // the jump button lit up
-    s += click_at(390, 500, 454);  // jump
+    s += capture(290, "heading");
+    s += click_at(300, neighbour.x, neighbour.y);  // head for the last neighbour's gate, where the ship is
+    s += capture(380, "gauge");                    // the jump button lit up
+    s += click_at(390, 500, 454);                  // jump
     s += capture(440, "jumped");
     EXPECT_EQ(run_until(460, s), 0) << out;
-    EXPECT_EQ(g.hero_system, first);
+    EXPECT_EQ(g.hero_system, last);
     EXPECT_TRUE(g.difficulty & 0x80);
     EXPECT_NE(pixel_of("gauge", 520, 450), pixel_of("heading", 520, 450));
 }
