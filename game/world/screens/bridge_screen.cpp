@@ -28,6 +28,7 @@
 #include "world/space/enemy_ai.h"
 #include "world/space/energy_model.h"
 #include "world/space/nova_bomb.h"
+#include "world/texts.h"
 
 int32_t time_factor_choice = 1;
 uint8_t jump_charging = 0;
@@ -410,7 +411,7 @@ void handle_bridge_key(uint8_t scancode) {
             bridge_engage_button(0, 0);
             break;
         case kScanF2:
-            save_screenshot();
+            if (!save_screenshot()) pc::printf("%s\n", SCREENSHOT_FAILED_TEXT);
             break;
         default:
             break;
