@@ -210,10 +210,18 @@ Picture nova_part(int part) {
     Canvas c(sizes[part][0], sizes[part][1], -1);
     int w = c.width, h = c.height;
     switch (part) {
-        case 0: c.disc((w - 1) / 2.0, (h - 1) / 2.0, 8.5, [](double d) { return kOrange + 15 - static_cast<int>(8 * d); }); break;
-        case 1: c.triangle(0, 2, w - 1, h / 2.0, 0, h - 3, kSlate + 10); c.fill(0, h / 2 - 1, 12, 3, kOrange + 14); break;
-        case 2: c.triangle(w - 1, 0, w - 1, h - 1, 0, h / 2.0, kRed + 11); break;
-        default: c.fill(4, 0, w - 8, h, kSlate + 8); c.fill(0, h - 6, w, 6, kSlate + 12); break;
+    case 0:
+        c.disc((w - 1) / 2.0, (h - 1) / 2.0, 8.5, [](double d) { return kOrange + 15 - static_cast<int>(8 * d); });
+        break;
+    case 1:
+        c.triangle(0, 2, w - 1, h / 2.0, 0, h - 3, kSlate + 10);
+        c.fill(0, h / 2 - 1, 12, 3, kOrange + 14);
+        break;
+    case 2: c.triangle(w - 1, 0, w - 1, h - 1, 0, h / 2.0, kRed + 11); break;
+    default:
+        c.fill(4, 0, w - 8, h, kSlate + 8);
+        c.fill(0, h - 6, w, 6, kSlate + 12);
+        break;
     }
     return c.picture();
 }

@@ -205,7 +205,8 @@ std::vector<uint8_t> bridge_screen_pixels() {
         int x0, y0, x1, y1;
         const char* text;
     };
-    const Labelled commands[] = {{24, 400, 79, 479, "Engage"}, {88, 400, 143, 479, "Map"}, {152, 400, 207, 479, "Scan"}};
+    const Labelled commands[] = {
+        {24, 400, 79, 479, "Engage"}, {88, 400, 143, 479, "Map"}, {152, 400, 207, 479, "Scan"}};
     for (const auto& b : commands) {
         c.button(b.x0, b.y0, b.x1 - 2, b.y1 - 4, kCyan);
         c.label(b.text, b.x0, b.y0, b.x1 - 2, b.y1 - 4, 15);

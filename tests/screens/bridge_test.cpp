@@ -61,13 +61,27 @@ TEST_F(BridgeTest, ClickPointsFindTheirZones) {
         int zone;
     };
     const Case cases[] = {
-        {40, 49, BRIDGE_ZONE_COURSE},          {600, 288, BRIDGE_ZONE_COURSE},      {39, 100, -1},
-        {24, 400, BRIDGE_ZONE_ENGAGE},         {79, 479, BRIDGE_ZONE_ENGAGE},       {80, 420, -1},
-        {88, 400, BRIDGE_ZONE_STAR_MAP},       {152, 479, BRIDGE_ZONE_SCANNER},     {208, 420, -1},
-        {468, 348, BRIDGE_ZONE_NOVA},          {607, 384, BRIDGE_ZONE_NOVA},        {224, 356, BRIDGE_ZONE_DEVICE_PANEL},
-        {323, 455, BRIDGE_ZONE_DEVICE_PANEL},  {324, 434, BRIDGE_ZONE_THROTTLE},    {448, 463, BRIDGE_ZONE_THROTTLE},
-        {452, 440, BRIDGE_ZONE_JUMP},          {616, 460, BRIDGE_ZONE_JUMP},        {456, 408, BRIDGE_ZONE_TIME_FACTOR},
-        {615, 427, BRIDGE_ZONE_TIME_FACTOR},   {617, 450, -1},                      {300, 300, -1},
+        {40, 49, BRIDGE_ZONE_COURSE},
+        {600, 288, BRIDGE_ZONE_COURSE},
+        {39, 100, -1},
+        {24, 400, BRIDGE_ZONE_ENGAGE},
+        {79, 479, BRIDGE_ZONE_ENGAGE},
+        {80, 420, -1},
+        {88, 400, BRIDGE_ZONE_STAR_MAP},
+        {152, 479, BRIDGE_ZONE_SCANNER},
+        {208, 420, -1},
+        {468, 348, BRIDGE_ZONE_NOVA},
+        {607, 384, BRIDGE_ZONE_NOVA},
+        {224, 356, BRIDGE_ZONE_DEVICE_PANEL},
+        {323, 455, BRIDGE_ZONE_DEVICE_PANEL},
+        {324, 434, BRIDGE_ZONE_THROTTLE},
+        {448, 463, BRIDGE_ZONE_THROTTLE},
+        {452, 440, BRIDGE_ZONE_JUMP},
+        {616, 460, BRIDGE_ZONE_JUMP},
+        {456, 408, BRIDGE_ZONE_TIME_FACTOR},
+        {615, 427, BRIDGE_ZONE_TIME_FACTOR},
+        {617, 450, -1},
+        {300, 300, -1},
         {500, 450 | 0x8000, BRIDGE_ZONE_JUMP},
     };
     for (const Case& c : cases)
@@ -263,7 +277,9 @@ TEST_F(BridgeTest, KeysAndButtonsNameTheScreenThatFollows) {
         uint8_t scancode;
         SpaceScreen next;
     };
-    const Case cases[] = {{0x01, SpaceScreen::Leave}, {0x1F, SpaceScreen::Scanner}, {0x22, SpaceScreen::StarMap},
+    const Case cases[] = {{0x01, SpaceScreen::Leave},
+                          {0x1F, SpaceScreen::Scanner},
+                          {0x22, SpaceScreen::StarMap},
                           {0x2E, SpaceScreen::Cockpit}};
     for (const Case& c : cases) {
         hero_on_map();

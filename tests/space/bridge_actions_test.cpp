@@ -82,8 +82,8 @@ TEST_F(BridgeActionsTest, BeamsWithAndWithoutTheShield) {
         bool devices_hit;
     };
     // Weapons of levels 3 and 2: (2 + 1) x 8 = 24; a level-2 shield takes 2 x ((24 + 4) >> 3) = 6.
-    const Case cases[] = {{0, false, 24, true}, {2, false, 24, true}, {2, true, 18, false}, {4, true, 12, false},
-                          {9, true, 0, false}};
+    const Case cases[] = {
+        {0, false, 24, true}, {2, false, 24, true}, {2, true, 18, false}, {4, true, 12, false}, {9, true, 0, false}};
     for (const Case& c : cases) {
         SetUp();
         SpaceObject& hero = hero_on_map();
@@ -238,9 +238,8 @@ TEST_F(BridgeActionsTest, ACourseHeadsForTheClickAndItsQuadrantsGate) {
         int32_t x, y, quadrant, link;
     };
     // 26 pixels from a gate on the picture is too far, across or up and down.
-    const Case cases[] = {{552, 66, 0, 0},   {80, 66, 1, 1},    {80, 280, 2, 2},  {552, 280, 3, 3},
-                          {577, 66, 0, 0},   {578, 66, 0, -1},  {552, 91, 0, 0},  {552, 92, 0, -1},
-                          {320, 172, 3, -1}, {319, 171, 1, -1}};
+    const Case cases[] = {{552, 66, 0, 0},  {80, 66, 1, 1},  {80, 280, 2, 2},  {552, 280, 3, 3},  {577, 66, 0, 0},
+                          {578, 66, 0, -1}, {552, 91, 0, 0}, {552, 92, 0, -1}, {320, 172, 3, -1}, {319, 171, 1, -1}};
     for (const Case& c : cases) {
         bridge_set_course(c.x, c.y);
         EXPECT_EQ(quadrant_gate(hero.map_dest_x, hero.map_dest_y), c.quadrant) << c.x << "," << c.y;

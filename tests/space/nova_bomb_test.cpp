@@ -56,8 +56,8 @@ TEST_F(NovaTest, TheLaunchAreaIsTheInsideOfTheInnermostOrbit) {
         int32_t x, y;
         bool inside;
     };
-    const Case cases[] = {{0, 0, true}, {39, 0, true}, {40, 0, false}, {0, -39, true}, {28, 28, true},
-                          {29, 29, false}, {-40, 0, false}};
+    const Case cases[] = {{0, 0, true},   {39, 0, true},   {40, 0, false}, {0, -39, true},
+                          {28, 28, true}, {29, 29, false}, {-40, 0, false}};
     for (const Case& c : cases) {
         SetUp();
         hero_at(c.x, c.y);
@@ -84,8 +84,9 @@ TEST_F(NovaTest, TheMenuOpensChoosesModesAndCloses) {
         int32_t x, y;
         uint8_t mode;
     };
-    const Case cases[] = {{480, 354, NOVA_MENU_OPEN | 1}, {510, 360, NOVA_MENU_OPEN | 1}, {511, 360, NOVA_MENU_OPEN | 2},
-                          {484, 370, NOVA_MENU_OPEN | 3}, {542, 384, NOVA_MENU_OPEN | 4}, {480, 369, NOVA_MENU_OPEN | 1}};
+    const Case cases[] = {{480, 354, NOVA_MENU_OPEN | 1}, {510, 360, NOVA_MENU_OPEN | 1},
+                          {511, 360, NOVA_MENU_OPEN | 2}, {484, 370, NOVA_MENU_OPEN | 3},
+                          {542, 384, NOVA_MENU_OPEN | 4}, {480, 369, NOVA_MENU_OPEN | 1}};
     for (const Case& c : cases) {
         nova_click(c.x, c.y);
         EXPECT_EQ(nova_mode, c.mode) << c.x << "," << c.y;
@@ -207,7 +208,7 @@ TEST_F(NovaTest, StasisAndShockClipsFollowTheBlast) {
         int32_t after_blast, after_stasis;
     };
     const Case cases[] = {
-        {0, 4, true, -1, -1},         {2, 1, true, CLIP_STASIS, -1},  {2, 4, true, CLIP_STASIS, CLIP_SHOCK},
+        {0, 4, true, -1, -1},           {2, 1, true, CLIP_STASIS, -1}, {2, 4, true, CLIP_STASIS, CLIP_SHOCK},
         {2, 4, false, CLIP_STASIS, -1}, {6, 3, true, CLIP_STASIS, -1},
     };
     for (const Case& c : cases) {

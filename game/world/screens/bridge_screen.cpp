@@ -65,9 +65,7 @@ constexpr uint32_t clip_key(int set, int action) { return static_cast<uint32_t>(
 
 GameState& g() { return game_state(); }
 
-uint32_t offset_of(int32_t x, int32_t y) {
-    return static_cast<uint32_t>(y) * SCREEN_WIDTH + static_cast<uint32_t>(x);
-}
+uint32_t offset_of(int32_t x, int32_t y) { return static_cast<uint32_t>(y) * SCREEN_WIDTH + static_cast<uint32_t>(x); }
 
 void print_centred(const char* text, int32_t x, int32_t y, uint8_t ink) {
     text_state.ink = ink;
@@ -161,10 +159,8 @@ void update_clips() {
     int32_t remembered = anim_current_slot;
     if (anim_current_slot == -1 && g().nova_parts == NOVA_ALL_PARTS) {
         for (int slot : {CLIP_NOVA, CLIP_STASIS, CLIP_SHOCK}) {
-            if (in_nova_range())
-                request_clip(slot);
-            else
-                anim_cancel(slot);
+            if (in_nova_range()) request_clip(slot);
+            else anim_cancel(slot);
         }
     }
     anim_next_frame();
@@ -176,22 +172,17 @@ void update_clips() {
 
 void bridge_clip_ended(int32_t slot) {
     switch (slot) {
-        case CLIP_SUN:
-            g().dark_beings_timer = BRIDGE_CLIP_RESTART;
-            request_clip(CLIP_SUN);
-            break;
-        case CLIP_NOVA:
-            nova_blast_ended();
-            break;
-        case CLIP_STASIS: {
-            const SpaceObject* hero = hero_ship();
-            if ((nova_mode & 0x7F) == 4 && hero != nullptr && next_in_list(*hero) != nullptr)
-                start_clip(CLIP_SHOCK);
-            break;
-        }
-        default:
-            start_clip(slot + 1);
-            break;
+    case CLIP_SUN:
+        g().dark_beings_timer = BRIDGE_CLIP_RESTART;
+        request_clip(CLIP_SUN);
+        break;
+    case CLIP_NOVA: nova_blast_ended(); break;
+    case CLIP_STASIS: {
+        const SpaceObject* hero = hero_ship();
+        if ((nova_mode & 0x7F) == 4 && hero != nullptr && next_in_list(*hero) != nullptr) start_clip(CLIP_SHOCK);
+        break;
+    }
+    default: start_clip(slot + 1); break;
     }
 }
 
@@ -247,7 +238,8 @@ void draw_gate_marker(int gate) {
         if (p == 0) p = 8;
         --p;
     }
-    if (panels_drawable()) draw_panel_image(kGateMarkerImage + p / 2u, offset_of(gx - kGateMarkerDx, gy - kGateMarkerDy));
+    if (panels_drawable())
+        draw_panel_image(kGateMarkerImage + p / 2u, offset_of(gx - kGateMarkerDx, gy - kGateMarkerDy));
 }
 
 void draw_bridge_planets() {
@@ -398,23 +390,14 @@ void handle_bridge_key(uint8_t scancode) {
         return;
     }
     switch (scancode) {
-        case kScanEsc:
-            request_space_screen(SpaceScreen::Leave);
-            break;
-        case kScanS:
-            scanner_enter_from_bridge(0, 0);
-            break;
-        case kScanG:
-            bridge_star_map_button(0, 0);
-            break;
-        case kScanC:
-            bridge_engage_button(0, 0);
-            break;
-        case kScanF2:
-            if (!save_screenshot()) pc::printf("%s\n", SCREENSHOT_FAILED_TEXT);
-            break;
-        default:
-            break;
+    case kScanEsc: request_space_screen(SpaceScreen::Leave); break;
+    case kScanS: scanner_enter_from_bridge(0, 0); break;
+    case kScanG: bridge_star_map_button(0, 0); break;
+    case kScanC: bridge_engage_button(0, 0); break;
+    case kScanF2:
+        if (!save_screenshot()) pc::printf("%s\n", SCREENSHOT_FAILED_TEXT);
+        break;
+    default: break;
     }
 }
 

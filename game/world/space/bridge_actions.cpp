@@ -140,9 +140,7 @@ constexpr int kDestinationTile = 40;
 constexpr uint8_t kBeamColour = 0x2A;
 constexpr ClipRect kSystemView = {16, 12, 623, 331};
 
-uint32_t offset_of(int32_t x, int32_t y) {
-    return static_cast<uint32_t>(y) * SCREEN_WIDTH + static_cast<uint32_t>(x);
-}
+uint32_t offset_of(int32_t x, int32_t y) { return static_cast<uint32_t>(y) * SCREEN_WIDTH + static_cast<uint32_t>(x); }
 
 int64_t map_distance_squared(const SpaceObject& a, const SpaceObject& b) {
     int64_t dx = (int64_t{a.map_x} >> 8) - (int64_t{b.map_x} >> 8);
@@ -185,12 +183,9 @@ void draw_bridge_objects() {
         uint32_t place = offset_of(at.x - 12, at.y - 6);
         if (o == hero && timer_runs(*o, SLOT_CLOAK))
             blit_rle_image_tinted(icon, resource_slots[PANEL_IMAGE_SLOT], place, kCloakedHue);
-        else
-            draw_panel_image(icon, place);
-        if (o == hero)
-            draw_ring(at, kHeroRingRadius, kHeroRingColour);
-        else
-            draw_ring(at, kRingRadius, kRingColour);
+        else draw_panel_image(icon, place);
+        if (o == hero) draw_ring(at, kHeroRingRadius, kHeroRingColour);
+        else draw_ring(at, kRingRadius, kRingColour);
     }
     BridgePoint destination = bridge_screen_point(hero->map_dest_x, hero->map_dest_y);
     blit_sprite16(kDestinationTile, destination.x, destination.y);
@@ -207,9 +202,7 @@ int32_t beam_damage(const SpaceObject& attacker) {
     return fitted == 0 ? 0 : (sum / fitted + 1) * 8;
 }
 
-int32_t shielded_damage(int32_t damage, int32_t level) {
-    return std::max(0, damage - ((damage + 4) >> 3) * level);
-}
+int32_t shielded_damage(int32_t damage, int32_t level) { return std::max(0, damage - ((damage + 4) >> 3) * level); }
 
 void bridge_hostile_fire() {
     GameState& g = game_state();
