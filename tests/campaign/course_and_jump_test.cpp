@@ -24,6 +24,7 @@ protected:
         current_screen = SCREEN_STAR_MAP;
         jump_gauge = 0;
         time_factor_choice = 4;
+        (void)take_space_screen_request();  // one an earlier jump left
     }
     static bool on_course(int s) { return game_state().star_table[s].course_flag & COURSE_FLAG; }
     static void fly_to_gate(int32_t gate, int32_t dx_pixels = 0) {

@@ -15,6 +15,7 @@
 #include "testdata/ship_screens.h"
 #include "platform/primitives.h"
 #include "world/campaign/course_and_jump.h"
+#include "world/campaign/new_campaign.h"
 #include "world/interior/actors/monsters.h"
 #include "world/interior/level/level_map.h"
 #include "world/screens/bridge_screen.h"
@@ -63,8 +64,8 @@ protected:
         write("MAP.KLV", bytes_of(testdata::showcase_level()));
         write("PACS/STARS.DAT", bytes_of(testdata::galaxy_file(testdata::demo_galaxy())));
         // What a fresh program holds.
-        random_state[0] = 0xFF;
-        random_state[1] = 0;
+        program_constants() = ProgramConstants{};
+        clear_status_message();
         nova_mode = 1;
         time_factor_choice = 1;
         jump_gauge = 0;
@@ -131,15 +132,15 @@ TEST_F(BridgeRunTest, ABombLaunchedAtHomeWinsTheCampaign) {
     s += "2420 pointer-at 530 380\n2422 button left down\n2423 button left up\n";  // mode 4
     s += "2440 capture " + output("nova-menu") + "\n";
     s += "2450 pointer-at 570 360\n2452 button left down\n2453 button left up\n";  // launch
-    s += "2500 capture " + output("nova-victory") + "\n";
-    EXPECT_EQ(run_until(2520, s), 0) << out;
+    s += "2600 capture " + output("nova-victory") + "\n";                          // after the blast clip
+    EXPECT_EQ(run_until(2620, s), 0) << out;
     EXPECT_EQ(game_state().nova_parts, 0) << "the bomb is used up";
     EXPECT_EQ(nova_mode, 4);
     // In range the lamp is lit; the open menu covers the parts; the victory's
     // picture (one colour here) replaces the bridge.
     EXPECT_NE(pixel_of("nova-bridge", 563, 393), pixel_of("nova-range", 563, 393));
     EXPECT_NE(pixel_of("nova-range", 497, 366), pixel_of("nova-menu", 497, 366));
-    EXPECT_EQ(pixel_of("nova-victory", 10, 10), pixel_of("nova-victory", 320, 300));
+    EXPECT_EQ(pixel_of("nova-victory", 10, 10), pixel_of("nova-victory", 320, 300)) << out;
     EXPECT_NE(pixel_of("nova-victory", 10, 10), pixel_of("nova-menu", 10, 10));
 }
 

@@ -12,6 +12,7 @@
 #include "pc/host/script.h"
 #include "pc/pump.h"
 #include "platform/interrupt_record.h"
+#include "platform/primitives.h"
 #include "world/campaign/program_image.h"
 #include "support/machine_fixture.h"
 #include "testdata/demo_resources.h"
@@ -48,6 +49,11 @@ class GameTest : public MachineTest {
 protected:
     void SetUp() override {
         MachineTest::SetUp();
+        // The generators as a fresh program starts them: the level's set-up
+        // draws from them (the Nova parts), so what a run saves would
+        // otherwise depend on the tests before it.
+        random_state[0] = 0xFF;
+        random_state[1] = 0;
         write_game();
     }
 
