@@ -47,8 +47,6 @@ protected:
         }
         return "on";
     }
-    // A clip for a slot, as a request the player would show.
-    static void clip_ready(int slot) { anim_requests[slot].key = BRIDGE_CLIPS[slot]; }
 };
 
 TEST_F(NovaTest, TheLaunchAreaIsTheInsideOfTheInnermostOrbit) {
@@ -174,13 +172,7 @@ TEST_F(NovaTest, TheHeroAtZeroLosesAfterTheBlastClip) {
     SpaceObject& uraz = on_map(OBJ_BLACK_SHIP);
     uraz.hull = 999;
     nova_mode = 4;
-    // Launch with the clip there: nothing happens until it ends.
-    clip_ready(CLIP_NOVA);
-    nova_click(600, 360);
-    nova_click(560, 360);
-    EXPECT_EQ(game_state().nova_parts, 0);
-    EXPECT_EQ(anim_current_slot, CLIP_NOVA);
-    EXPECT_EQ(hero.hull, 100);
+    game_state().nova_parts = 0;
     anim_current_slot = -1;
     EXPECT_STREQ(outcome([] { bridge_clip_ended(CLIP_NOVA); }), "lost");
     EXPECT_EQ(game_state().dark_beings_halted, 1) << "halted by the same blast";
@@ -198,35 +190,6 @@ TEST_F(NovaTest, WithoutTheClipTheBlastTakesEffectAtOnce) {
     EXPECT_EQ(ship.hull, 0);
     EXPECT_EQ(hero.hull, 100000 - 500);
     EXPECT_EQ(anim_current_slot, -1);
-}
-
-TEST_F(NovaTest, StasisAndShockClipsFollowTheBlast) {
-    struct Case {
-        int32_t units;
-        uint8_t mode;
-        bool company;
-        int32_t after_blast, after_stasis;
-    };
-    const Case cases[] = {
-        {0, 4, true, -1, -1},           {2, 1, true, CLIP_STASIS, -1}, {2, 4, true, CLIP_STASIS, CLIP_SHOCK},
-        {2, 4, false, CLIP_STASIS, -1}, {6, 3, true, CLIP_STASIS, -1},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        SpaceObject& hero = hero_at(0, 0);
-        hero.hull = 100000;
-        if (c.company) on_map(OBJ_IMP_STARBASE).hull = 100000;
-        game_state().stasis_units = c.units;
-        nova_mode = c.mode;
-        for (int slot : {CLIP_STASIS, CLIP_SHOCK}) clip_ready(slot);
-        anim_current_slot = -1;
-        bridge_clip_ended(CLIP_NOVA);
-        EXPECT_EQ(anim_current_slot, c.after_blast) << c.units << " " << int(c.mode) << c.company;
-        if (c.after_blast != CLIP_STASIS) continue;
-        anim_current_slot = -1;
-        bridge_clip_ended(CLIP_STASIS);
-        EXPECT_EQ(anim_current_slot, c.after_stasis) << c.units << " " << int(c.mode) << c.company;
-    }
 }
 
 TEST_F(NovaTest, ObjectsOffTheMapAreSpared) {

@@ -163,7 +163,7 @@ void update_clips() {
             else anim_cancel(slot);
         }
     }
-    anim_next_frame();
+    anim_step();
     if (anim_current_slot >= 0) draw_bridge_clip();
     // A clip has ended, or none is on: what follows it starts.
     if (anim_current_slot == remembered && remembered != -1) return;
@@ -186,7 +186,9 @@ void bridge_clip_ended(int32_t slot) {
     }
 }
 
-void draw_bridge_clip() {}
+void draw_bridge_clip() {
+    if (panels_drawable()) anim_copy_frame(kClipX, kClipY, kClipWidth, kClipHeight);
+}
 
 // Gates, planets, title and gauge
 
