@@ -30,7 +30,6 @@ const char* intruders_gone_text();
 void resolve_intruders();
 void run_intruders();
 
-
 // The screens the terminals open, and what they ask of the hero's group.
 // The space screens' loops, each returning the screen that follows it.
 // Leaves at once, back to the screen it was opened from.
