@@ -321,17 +321,6 @@ const ShipMap kShipMaps[] = {
 constexpr int kShowcaseSectors = 30;
 // The start map's closets from 30 on, its device bay from 36 on.
 constexpr int kShowcaseBay = 36;
-enum GridEdge { kEdgeLeft, kEdgeDown, kEdgeRight, kEdgeUp };
-
-// The edge of grid cell (column, row) on one of its four sides.
-LevelEdge& grid_edge(LevelDesc& level, const GridLevel& grid, int column, int row, GridEdge edge) {
-    auto [x, y] = grid_cell_centre(grid, column, row);
-    for (LevelSegmentDesc& seg : level.segments) {
-        auto corner = level.points[seg.corners[0]];
-        if (corner.first + grid.cell / 2 == x && corner.second + grid.cell / 2 == y) return seg.edges[size_t(edge)];
-    }
-    throw std::invalid_argument("no such grid cell");
-}
 
 }  // namespace
 
