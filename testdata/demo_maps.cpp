@@ -160,7 +160,7 @@ std::vector<uint8_t> demo_level(uint32_t index, Pad pad) {
     int hall_row = -1, hall_column = 0;
     for (int r = 1; r < 8 && hall_row < 0; ++r)
         for (int c = 0; c < 10; ++c)
-            if (grid.rows[r][c] == '0' && grid.rows[r - 1][c] == '.') {
+            if (grid.rows[r][c] == '5' && grid.rows[r - 1][c] == '.') {
                 hall_row = r;
                 hall_column = c;
                 break;
