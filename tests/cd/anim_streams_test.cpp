@@ -85,9 +85,10 @@ std::vector<uint8_t> padded_full_frame(uint32_t length, uint8_t value, uint32_t 
         left -= n;
     }
     while (body.size() + 4 < length) body.push_back(0x80);  // 80: does nothing
-    std::vector<uint8_t> out;
-    testdata::put32(out, static_cast<uint32_t>(body.size()));
-    out.insert(out.end(), body.begin(), body.end());
+    const auto size = static_cast<uint32_t>(body.size());
+    std::vector<uint8_t> out = {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
+                                static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24)};
+    for (uint8_t b : body) out.push_back(b);
     return out;
 }
 
