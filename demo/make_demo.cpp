@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
         testdata::write_file(root / "FIGHT.TXT", std::vector<uint8_t>(fight.begin(), fight.end()));
         std::string tour = testdata::bridge_tour_script();
         testdata::write_file(root / "BRIDGE.TXT", std::vector<uint8_t>(tour.begin(), tour.end()));
+        std::string scan = testdata::scanner_script();
+        testdata::write_file(root / "SCAN.TXT", std::vector<uint8_t>(scan.begin(), scan.end()));
         testdata::write_demo_disc(root);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "drune_demo: %s\n", e.what());

@@ -196,6 +196,32 @@ Picture device_picture(int slot) {
     return c.picture();
 }
 
+// The remote panel's middle while an attack runs: a frame around the
+// contest's bars.
+Picture attack_frame(int hue) {
+    Canvas c(92, 48, -1);
+    c.frame(0, 0, 92, 48, hue + 10);
+    c.frame(2, 2, 88, 44, hue + 5);
+    c.fill(3, 3, 86, 42, 0);
+    return c.picture();
+}
+
+// The contest's result: a tick for a win, a cross for a loss.
+Picture result_picture(bool won) {
+    Canvas c(92, 48, 0);
+    c.frame(0, 0, 92, 48, won ? kGreen + 12 : kRed + 12);
+    for (int t = -2; t <= 2; ++t) {
+        if (won) {
+            c.line(30, 24 + t, 42, 36 + t, kGreen + 14);
+            c.line(42, 36 + t, 64, 10 + t, kGreen + 14);
+        } else {
+            c.line(32 + t, 10, 60 + t, 38, kRed + 14);
+            c.line(60 + t, 10, 32 + t, 38, kRed + 14);
+        }
+    }
+    return c.picture();
+}
+
 Picture range_frame() {
     Canvas c(143, 71, 0);
     c.frame(0, 0, 143, 71, kSlate + 8);
@@ -355,6 +381,65 @@ std::vector<uint8_t> cockpit_screen_pixels() {
     return out;
 }
 
+std::vector<uint8_t> scanner_screen_pixels() {
+    Canvas c(640, 480, 3);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if ((x * 5 + y * 3) % 31 == 0) c.set(x, y, 4);
+    c.fill(0, 0, 640, 2, kGreen + 9);
+    // The device rows: slots 0-9 down the left, 10-13 and 14-17 on the right,
+    // each an icon's place and a text field.
+    c.fill(30, 34, 156, 324, 1);
+    c.fill(458, 66, 148, 132, 1);
+    c.fill(458, 226, 148, 132, 1);
+    for (int i = 0; i < 10; ++i) c.frame(35, 39 + 32 * i, 34, 30, kGreen + 4);
+    for (int i = 0; i < 4; ++i) {
+        c.frame(459, 71 + 32 * i, 34, 30, kGreen + 4);
+        c.frame(459, 231 + 32 * i, 34, 30, kGreen + 4);
+    }
+    // The target's picture, its name below it, the minimap.
+    c.fill(198, 22, 244, 140, kGreen + 6);
+    c.fill(200, 24, 240, 136, 0);
+    c.fill(202, 180, 236, 26, 1);
+    c.fill(202, 226, 236, 140, kGreen + 6);
+    c.fill(204, 228, 233, 136, 0);
+    // The arrows to the previous and the next object.
+    c.button(208, 340, 52, 20, kGreen);
+    c.triangle(222, 350, 244, 343, 244, 357, kGreen + 14);
+    c.button(381, 340, 51, 20, kGreen);
+    c.triangle(417, 350, 395, 343, 395, 357, kGreen + 14);
+    // The exit for the cockpit, and beside the minimap the bridge's, which
+    // the scanner moves into place when it is opened from the bridge.
+    c.button(24, 400, 56, 60, kBlue);
+    c.triangle(38, 442, 52, 410, 66, 442, kBlue + 14);
+    c.button(212, 236, 56, 60, kOrange);
+    c.disc(239.5, 265.5, 14, [](double d) { return d > 0.6 ? kOrange + 14 : -1; });
+    // The remote panels and the hero's own ship.
+    c.fill(98, 402, 208, 56, kGreen + 6);
+    c.fill(100, 404, 204, 52, 0);
+    c.fill(334, 402, 208, 56, kCyan + 6);
+    c.fill(336, 404, 204, 52, 0);
+    c.button(560, 400, 56, 60, kSlate);
+    c.triangle(600, 430, 572, 414, 572, 446, kWhite + 12);
+    std::vector<uint8_t> out;
+    for (int p : c.pixels) out.push_back(static_cast<uint8_t>(std::max(p, 0)));
+    return out;
+}
+
+std::vector<uint8_t> ship_picture_bank() {
+    std::vector<Picture> pictures;
+    for (int type = 0; type < 16; ++type) {
+        Canvas c(240, 136, 0);
+        for (int k = 0; k < 60; ++k) c.set((k * 97 + type * 13) % 240, (k * 53 + type * 7) % 136, kWhite + 6 + k % 8);
+        Picture ship = type_picture(type, 200, 110);
+        for (int y = 0; y < ship.height; ++y)
+            for (int x = 0; x < ship.width; ++x)
+                if (int p = ship.pixels[static_cast<size_t>(y * ship.width + x)]; p >= 0) c.set(20 + x, 13 + y, p);
+        pictures.push_back(c.picture());
+    }
+    return bif_bank(pictures);
+}
+
 std::vector<uint8_t> ship_panel_bank() {
     std::vector<Picture> images;
     for (int n = 0; n < SHIP_PANEL_IMAGES; ++n) {
@@ -388,6 +473,16 @@ std::vector<uint8_t> ship_panel_bank() {
             images.push_back(frame_image(n == 66 ? kSlate + 8 : kYellow + 12));
         } else if (n >= 68 && n < 84) {
             images.push_back(light(15 - (n - 68)));
+        } else if (n == 42) {
+            images.push_back(plain(24, 3, kSlate + 2));
+        } else if (n == 84) {
+            Canvas c(32, 32, -1);
+            c.frame(0, 0, 32, 32, kRed + 8);
+            images.push_back(c.picture());
+        } else if (n == 103 || n == 104) {
+            images.push_back(attack_frame(n == 103 ? kGreen : kCyan));
+        } else if (n == 105 || n == 106) {
+            images.push_back(result_picture(n == 106));
         } else if (n >= 85 && n < 93) {
             images.push_back(disabled_animation(n - 85));
         } else if (n >= 93 && n < 107) {
@@ -562,6 +657,40 @@ const char* bridge_tour_script() {
 481 key up Esc
 530 capture bridge-back.png
 540 quit
+const char* scanner_script() {
+    return R"(# Walk to the combat terminal ahead of the start and use it.
+110 key down W
+150 key up W
+160 key down Space
+161 key up Space
+# S opens the scanner on the cockpit's target.
+200 key down S
+201 key up S
+230 capture scanner-open.png
+# The next ship with Right, the one before with the arrow under the minimap.
+240 key down Right
+241 key up Right
+270 capture scanner-next.png
+280 pointer-at 232 350
+282 button left down
+283 button left up
+310 capture scanner-previous.png
+# The hero's own ship, in full.
+320 pointer-at 586 430
+322 button left down
+323 button left up
+350 capture scanner-own.png
+# A ship picked on the minimap, then back to the cockpit with Esc.
+360 key down Left
+361 key up Left
+390 capture scanner-last.png
+400 key down Esc
+401 key up Esc
+430 capture scanner-cockpit.png
+440 key down Esc
+441 key up Esc
+470 capture scanner-back.png
+480 quit
 )";
 }
 

@@ -12,6 +12,12 @@ namespace testdata {
 
 // The cockpit's background, 640 x 480 pixels (not packed).
 std::vector<uint8_t> cockpit_screen_pixels();
+// The scanner's background, 640 x 480 pixels (not packed): its zones, and
+// the bridge's exit button at (212,236).
+std::vector<uint8_t> scanner_screen_pixels();
+// The ships, stations and projectiles by type, 240 x 136 each (the scanner's
+// picture and the teleport screen's).
+std::vector<uint8_t> ship_picture_bank();
 // Every image the cockpit, the bridge's device panel and the item dialog draw.
 inline constexpr int SHIP_PANEL_IMAGES = 186;
 std::vector<uint8_t> ship_panel_bank();
@@ -25,5 +31,9 @@ const char* cockpit_fight_script();
 // Input for DRUNE_SCRIPT: from the demo start to the bridge terminal across
 // the hall, a course, the time factor, into combat and back, and out.
 const char* bridge_tour_script();
+// Input for DRUNE_SCRIPT: from the demo start into the cockpit and its
+// scanner, through the ships of the home system and the hero's own, back
+// to the cockpit and out, with pictures.
+const char* scanner_script();
 
 }  // namespace testdata

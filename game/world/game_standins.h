@@ -26,24 +26,8 @@ const char* intruders_gone_text();
 #include "platform/cd_access.h"
 #include "world/screens/cinematics.h"
 
-// Intruders
-void resolve_intruders();
-void run_intruders();
-
-// The screens the terminals open, and what they ask of the hero's group.
-// The space screens' loops, each returning the screen that follows it.
-// Leaves at once, back to the screen it was opened from.
-SpaceScreen scanner_screen();
-
-// Space screens: the common preparation of the space screens, the way into
-// the scanner, intruders, boarding and the defeat
-void scanner_enter_from_cockpit(int32_t x, int32_t y);
-void scanner_enter_from_bridge(int32_t x, int32_t y);
-void update_intruders();
 const char* destroyed_device_text();
 const char* replaced_device_text();
-bool boarding_loot_exists();
-void start_boarding(uint32_t attacker);
 // The texts of the energy model and the enemies.
 const char* reactivated_text();
 const char* device_ready_text();

@@ -97,3 +97,27 @@ const char* const DEVICE_DESCRIPTIONS[18] = {"HIDES THE SHIP FROM ENEMY SENSORS 
                                              "THE FOURTH WEAPON."};
 
 const PodTexts POD_TEXTS = {"HOLD", "ABOARD", "LEVEL", "WEAR", "CHARGE", "SCRAP", "CONVERT", "LEVEL", "N/A"};
+
+const char* const SHORT_LEVEL_LABEL = "LV 0";
+const char* const FITTED_LABEL = "FITTED";
+
+const char* const REMOTE_PANEL_PROMPTS[2] = {"PICK DEVICE TO STOP", "PICK DEVICE TO HIT"};
+
+const RemotePanelTexts REMOTE_PANEL_TEXTS = {
+    "% chance to break in",
+    "Cannot be reduced",
+    "Reduce by 0 level",
+    10,
+    " ACTIVE",
+    "Target: ",
+    "Stopped: ",
+    "now level 0, was 0",
+    10,
+    17,
+};
+
+const BoardingTexts BOARDING_TEXTS = {
+    "STOLEN BY INTRUDERS",
+    "SABOTAGED BY INTRUDERS",
+    "THE INTRUDERS HAVE LEFT THE SHIP",
+};

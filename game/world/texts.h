@@ -125,3 +125,36 @@ struct PodTexts {
     const char* not_applicable;
 };
 extern const PodTexts POD_TEXTS;
+
+// The scanner's device list: the short level label (its fourth character is
+// replaced by the level digit) and the line of a device it cannot read.
+extern const char* const SHORT_LEVEL_LABEL;
+inline constexpr int SHORT_LEVEL_DIGIT_POSITION = 3;
+extern const char* const FITTED_LABEL;
+
+// The scanner's remote panels: the prompt of each (disabler, damager) while
+// it waits for a device of the target, and the texts of its states. A digit
+// position names the character a digit replaces.
+extern const char* const REMOTE_PANEL_PROMPTS[2];
+struct RemotePanelTexts {
+    const char* chance;         // after the chance's number
+    const char* cannot_reduce;  // a level-1 device
+    const char* reduce_by;      // the damage value's digit, then glyph 73h unless it is 1
+    int reduce_by_digit;
+    const char* active;  // after the hero's device's name
+    const char* target;  // before the victim's type name
+    const char* disabled_system;
+    const char* class_reduced;  // the new level's digit, then the old one's
+    int class_reduced_new_digit;
+    int class_reduced_old_digit;
+};
+extern const RemotePanelTexts REMOTE_PANEL_TEXTS;
+
+// Boarding: what the status line says after a theft or a sabotage (after
+// the device's name), and when every intruder has left.
+struct BoardingTexts {
+    const char* stolen;
+    const char* sabotaged;
+    const char* all_gone;
+};
+extern const BoardingTexts BOARDING_TEXTS;

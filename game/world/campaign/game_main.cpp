@@ -6,6 +6,7 @@
 #include "world/game_standins.h"
 #include "world/screens/game_menu.h"
 #include "world/screens/bridge_screen.h"
+#include "world/space/boarding.h"
 #include "world/interior/actors/player_controls.h"
 #include "world/interior/actors/hand_weapons.h"
 #include "world/interior/actors/health_step.h"
@@ -212,7 +213,7 @@ bool interior_frame() {
     player_controls();
     animate_sectors();
     update_monsters();
-    if ((view_frame_counter & 7) == 0) run_intruders();
+    if ((view_frame_counter & 7) == 0) update_intruders();
     settle_player_height();
     flow_field_tick();
     collect_pickup();

@@ -223,7 +223,16 @@ inline constexpr int32_t LEVEL_KIND_HERO_SHIP = 13;
 inline constexpr int32_t LEVEL_KIND_BASE = 14;
 
 extern const int32_t DEFAULT_DARK_BEINGS_ROUTE[DARK_BEINGS_ROUTE_LENGTH];
-extern const BoardingSpot HERO_BOARDING_SPOTS[BOARDING_SPOT_COUNT];
+// The boarding spots of the hero's ship as a new game has them.
+inline constexpr const BoardingSpot HERO_BOARDING_SPOTS[BOARDING_SPOT_COUNT] = {
+    {-1232, 574, 4, 0},   {576, -30, 0, 1},    {-2046, -736, 6, 3}, {1298, -160, 6, 4},   {1336, 802, 0, 5},
+    {-1242, 1778, 0, 2},  {612, 574, 4, 6},    {-2000, -228, 4, 7}, {-588, 412, 2, 8},    {224, -274, 4, 9},
+    {-240, -1104, 6, 10}, {-80, 1488, 6, 11},  {200, 1422, 4, 12},  {454, -728, 6, 13},   {1092, 748, 0, 14},
+    {-1724, 748, 0, 14},  {-428, -390, 0, 15}, {-208, -390, 0, 15}, {-1212, 1384, 0, 16}, {574, 1384, 0, 16},
+    {-320, -316, 0, 17},  {848, 2504, 4, 18},  {640, 2064, 0, 18},  {-1512, 2008, 0, 18}, {-1312, 2688, 4, 18},
+    {-312, 968, 0, 19},   {-832, 1752, 2, 19}, {-832, 1200, 2, 19}, {232, 1096, 6, 19},   {-40, 592, 0, 19},
+    {-40, -794, 0, 19},   {-760, 208, 2, 19},
+};
 
 // The block of the current machine, created with its initial contents on
 // first use (program start).

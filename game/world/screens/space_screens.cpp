@@ -3,6 +3,7 @@
 #include "world/game_standins.h"
 #include "world/screens/bridge_screen.h"
 #include "world/screens/cockpit_screen.h"
+#include "world/screens/scanner_screen.h"
 #include "world/screens/star_map_screen.h"
 
 namespace {

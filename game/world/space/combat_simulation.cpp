@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
+#include "world/space/boarding.h"
 #include "world/space/bridge_actions.h"
 #include "world/space/pursuit_courses.h"
 #include "world/space/space_view.h"

@@ -236,12 +236,6 @@ void intruder_gone() {
     if (g.intruder_count == 0) g.intruder_count = static_cast<int8_t>(0x80);
 }
 
-void take_kind(Monster& m) {
-    m.anim_table = kind_animation_table(m.kind);
-    m.scale = kind_scale(m.kind);
-    m.anchor = kind_anchor(m.kind);
-}
-
 // Not dying, not a projectile, not floating: what shots and crowds count.
 bool is_body(const Monster& m) {
     return (monster_animation(m).flags & (ANIM_DYING | ANIM_PROJECTILE | ANIM_FLOATING)) == 0;
@@ -259,6 +253,18 @@ bool flow_nibble(const Monster& m, uint8_t* nibble) {
 }
 
 }  // namespace
+
+void take_kind(Monster& m) {
+    m.anim_table = kind_animation_table(m.kind);
+    m.scale = kind_scale(m.kind);
+    m.anchor = kind_anchor(m.kind);
+}
+
+int32_t find_free_monster() {
+    for (uint32_t index = 0; index < level_header.monster_count; ++index)
+        if (!in_use(monster_record(index))) return static_cast<int32_t>(index);
+    return -1;
+}
 
 void reset_monster_links() {
     game_state().link_free_list = -1;
@@ -318,9 +324,9 @@ namespace {
 
 int32_t spawn(int32_t x, int32_t y, int32_t height, int32_t segment_hint, int32_t angle, uint8_t shot, int32_t owner) {
     last_spawned_projectile = -1;
-    uint32_t index = 0;
-    while (index < level_header.monster_count && in_use(monster_record(index))) ++index;
-    if (index == level_header.monster_count) return -1;
+    int32_t free = find_free_monster();
+    if (free < 0) return -1;
+    auto index = static_cast<uint32_t>(free);
     int32_t segment = locate_segment(x, y, segment_hint);
     if (segment < 0) return -1;
     int32_t entry = shot < PROJECTILE_KINDS ? shot : 0;

@@ -124,6 +124,10 @@ extern int32_t projectile_fraction[3];  // x, y, height, in quarter units
 extern int32_t last_spawned_projectile;
 
 Monster& monster_record(uint32_t index);
+// The first free record, or -1 when every record is in use.
+int32_t find_free_monster();
+// The animation table, scale and anchor of the record's kind.
+void take_kind(Monster& m);
 
 void reset_monster_links();
 void setup_level_monsters();

@@ -15,6 +15,7 @@
 #include "platform/texture_set.h"
 #include "world/campaign/game_state.h"
 #include "world/game_standins.h"
+#include "world/space/boarding.h"
 #include "world/screens/status_panel.h"
 #include "world/interior/actors/monsters.h"
 #include "world/interior/actors/player_movement.h"
