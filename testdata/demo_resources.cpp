@@ -143,21 +143,6 @@ Bytes menu_screen() {
     return packed_screen(c);
 }
 
-// A full-screen picture of a screen to come: a frame in its own colour with
-// a pattern of panels, so that each screen is known at a glance.
-Bytes screen_picture(int hue_row, int seed) {
-    Canvas c(kWidth, kHeight, 0);
-    c.fill(0, 0, kWidth, kHeight, shade(hue_row, 2));
-    for (int k = 0; k < 6; ++k) {
-        int x = 24 + ((seed * 37 + k * 101) % 480), y = 24 + ((seed * 53 + k * 67) % 360);
-        c.fill(x, y, 120, 80, shade(hue_row, 5));
-        c.fill(x + 4, y + 4, 112, 72, 0);
-    }
-    c.fill(0, 0, kWidth, 8, shade(hue_row, 12));
-    c.fill(0, kHeight - 8, kWidth, 8, shade(hue_row, 12));
-    return packed_screen(c);
-}
-
 // Small pictures of a bank: a badge of its own hue, numbered by bars.
 Picture badge(int n, int width, int height, int hue_row, bool round) {
     Canvas c(width, height, -1);

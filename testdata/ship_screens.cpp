@@ -657,6 +657,9 @@ const char* bridge_tour_script() {
 481 key up Esc
 530 capture bridge-back.png
 540 quit
+)";
+}
+
 const char* scanner_script() {
     return R"(# Walk to the combat terminal ahead of the start and use it.
 110 key down W

@@ -25,8 +25,7 @@ std::vector<std::string>& standin_trace() {
     static std::vector<std::string> trace;
     return trace;
 }
-const std::vector<std::string> STANDIN_STEPS = {
-};
+const std::vector<std::string> STANDIN_STEPS = {};
 
 const char* intruder_alert_text() { return "INTRUDERS ABOARD"; }
 const char* intruders_gone_text() { return "INTRUDERS REPELLED"; }

@@ -1,4 +1,6 @@
 #include "world/screens/bridge_screen.h"
+#include "world/screens/scanner_screen.h"
+#include "world/space/boarding.h"
 
 #include <algorithm>
 #include <bit>

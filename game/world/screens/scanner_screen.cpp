@@ -1,4 +1,5 @@
 #include "world/screens/scanner_screen.h"
+#include "world/screens/bridge_screen.h"
 
 #include <algorithm>
 #include <cstring>

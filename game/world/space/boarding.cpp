@@ -1,4 +1,5 @@
 #include "world/space/boarding.h"
+#include "world/interior/level/device_rooms.h"
 
 #include "platform/fixed_point_maths.h"
 #include "platform/primitives.h"

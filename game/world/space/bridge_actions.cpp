@@ -1,4 +1,5 @@
 #include "world/space/bridge_actions.h"
+#include "world/space/boarding.h"
 
 #include <algorithm>
 
