@@ -683,17 +683,21 @@ const char* scanner_script() {
 322 button left down
 323 button left up
 350 capture scanner-own.png
-# A ship picked on the minimap, then back to the cockpit with Esc.
+# Left from the hero's own ship wraps to the last object (the starbase),
+# once more to the ship before it; then back to the cockpit with Esc.
 360 key down Left
 361 key up Left
 390 capture scanner-last.png
-400 key down Esc
-401 key up Esc
-430 capture scanner-cockpit.png
+400 key down Left
+401 key up Left
+430 capture scanner-before-last.png
 440 key down Esc
 441 key up Esc
-470 capture scanner-back.png
-480 quit
+470 capture scanner-cockpit.png
+480 key down Esc
+481 key up Esc
+510 capture scanner-back.png
+520 quit
 )";
 }
 

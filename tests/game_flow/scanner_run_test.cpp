@@ -28,16 +28,17 @@ TEST_F(ScannerRunTest, TheScannerFromTheCockpitAndBack) {
     std::string text = std::regex_replace(std::string(testdata::scanner_script()), std::regex("capture scanner-"),
                                           std::string("capture ") + DRUNE_TEST_OUTPUT_DIR + "/scanner-run-");
     text = std::regex_replace(text, std::regex("\\d+ quit\\n"), "");
-    EXPECT_EQ(run_until(480, text), 0) << out;
+    EXPECT_EQ(run_until(520, text), 0) << out;
     EXPECT_EQ(current_screen, SCREEN_INTERIOR) << "Esc leads back to the terminal";
     const GameState& g = game_state();
-    for (const char* picture : {"open", "next", "previous", "own", "last", "cockpit", "back"})
+    for (const char* picture : {"open", "next", "previous", "own", "last", "before-last", "cockpit", "back"})
         EXPECT_TRUE(std::filesystem::exists(std::string(DRUNE_TEST_OUTPUT_DIR) + "/scanner-run-" + picture + ".png"))
             << picture;
     const SpaceObject* scanned = space_object(g.scanned_object);
     ASSERT_NE(scanned, nullptr);
-    EXPECT_NE(scanned->type, OBJ_HERO_SHIP) << "Left from the hero's own ship wraps to the last ship";
-    EXPECT_EQ(g.scanned_types[scanned->type & 15], 1);
+    EXPECT_NE(scanned->type, OBJ_HERO_SHIP) << "Left from the hero's own ship wraps to the last objects";
+    EXPECT_FALSE(is_station(scanned->type))
+        << "Two steps left from the hero's own ship pass the home system's starbase to the ship before it";
 }
 
 }  // namespace
