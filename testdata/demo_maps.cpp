@@ -7,6 +7,7 @@
 
 #include "level.h"
 #include "texture.h"
+#include "world/campaign/game_state.h"
 
 namespace testdata {
 
@@ -319,8 +320,53 @@ const ShipMap kShipMaps[] = {
 };
 
 constexpr int kShowcaseSectors = 30;
-// The start map's closets from 30 on, its device bay from 36 on.
-constexpr int kShowcaseBay = 36;
+// The start map's closets from 30 on, its decks 33, its device bay from 36 on.
+constexpr int kShowcaseDecks = 33, kShowcaseBay = 36;
+
+// The decks of the hero's ship around the rooms of the start map: corridors
+// on every third row and column west, north and south of them, a room
+// wherever a boarding spot lies (one among the rooms has a passage west to
+// the decks), and a door in the hall's west wall. No deck cell touches a
+// room's cell but through that door and those passages. The rooms keep their
+// places: `rows` is their plan, which becomes the plan's (kWestCells,
+// kNorthCells) on.
+constexpr int kWestCells = 17, kNorthCells = 10, kSouthCells = 10, kRoomColumns = 16;
+constexpr std::pair<int, int> kDeckDoor = {0, 5};  // the hall's west wall, south of the bridge's closet
+std::vector<std::string> with_decks(const std::vector<std::string>& rooms) {
+    const char deck = sector_char(kShowcaseDecks);
+    const int room_rows = static_cast<int>(rooms.size());
+    const int columns = kWestCells + kRoomColumns + 1, rows = kNorthCells + room_rows + kSouthCells;
+    auto room_at = [&](int c, int r) {  // in the plan's cells; '.' outside the rooms
+        c -= kWestCells;
+        r -= kNorthCells;
+        if (c < 0 || r < 0 || r >= room_rows || c >= static_cast<int>(rooms[static_cast<size_t>(r)].size())) return '.';
+        return rooms[static_cast<size_t>(r)][static_cast<size_t>(c)];
+    };
+    auto among_rooms = [&](int c, int r) {
+        return c >= kWestCells && c < kWestCells + kRoomColumns && r >= kNorthCells && r < kNorthCells + room_rows;
+    };
+    auto touches_a_room = [&](int c, int r) {
+        return room_at(c - 1, r) != '.' || room_at(c + 1, r) != '.' || room_at(c, r - 1) != '.' ||
+               room_at(c, r + 1) != '.';
+    };
+    std::vector<std::string> out(static_cast<size_t>(rows), std::string(static_cast<size_t>(columns), '.'));
+    auto at = [&](int c, int r) -> char& { return out[static_cast<size_t>(r)][static_cast<size_t>(c)]; };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const bool inside = c > 0 && r > 0 && c < columns - 1 && r < rows - 1;
+            if (among_rooms(c, r)) at(c, r) = room_at(c, r);
+            else if (inside && (r % 3 == 1 || c % 3 == 1) && !touches_a_room(c, r)) at(c, r) = deck;
+        }
+    for (const BoardingSpot& spot : HERO_BOARDING_SPOTS) {
+        const int c = (spot.x + kWestCells * 128) / 128, r = (spot.y + kNorthCells * 128) / 128;
+        if (at(c, r) != '.') continue;
+        at(c, r) = deck;
+        if (among_rooms(c, r))
+            for (int k = kWestCells; k < c; ++k) at(k, r) = deck;
+    }
+    at(kWestCells + kDeckDoor.first, kNorthCells + kDeckDoor.second) = deck;
+    return out;
+}
 
 }  // namespace
 
@@ -401,7 +447,17 @@ std::vector<uint8_t> showcase_level() {
     // Right of the pad room, a bay of device rooms showing the cloak the
     // ship lacks, its reactor and, at the far end, its shield.
     add_device_bay(grid, sectors, kShowcaseBay, {0, 13, 1}, 11, 5, 160);
+    // Around the rooms, the decks where boarders come aboard.
+    set(kShowcaseDecks, -64, 192, 160, 3, 1);  // x
+    grid.rows = with_decks(grid.rows);
+    grid.origin_x = -kWestCells * grid.cell;
+    grid.origin_y = -kNorthCells * grid.cell;
     LevelDesc level = grid_level(grid, sectors);
+    // The rooms' cells (column, row) as the plan of the rooms numbers them.
+    auto cell = [&](int column, int row) { return grid_cell_centre(grid, column + kWestCells, row + kNorthCells); };
+    auto edge = [&](int column, int row, GridEdge side) -> LevelEdge& {
+        return grid_edge(level, grid, column + kWestCells, row + kNorthCells, side);
+    };
 
     // Wall textures by the sector of the segment that carries the side.
     const uint8_t kMain[kShowcaseSectors] = {4, 2,  9,  9, 10, 10, 7, 6,  11, 2,  2,  10, 9,  2,  12,
@@ -413,7 +469,10 @@ std::vector<uint8_t> showcase_level() {
             LevelSideDesc& side = level.sides[static_cast<size_t>(edge.side)];
             // The closets from 29 on take the terminals' picture, the bay a panel.
             const bool own = seg.sector < kShowcaseSectors;
-            side.main_texture = own ? kMain[seg.sector] : seg.sector < kShowcaseBay ? 14 : 10;
+            side.main_texture = own                            ? kMain[seg.sector]
+                                : seg.sector == kShowcaseDecks ? 2
+                                : seg.sector < kShowcaseBay    ? 14
+                                                               : 10;
             side.upper_texture = own ? kUpper[seg.sector] : side.main_texture;
             if (seg.sector == 7) side.scale_flags = 2 | 2 << 2;  // half a texel per unit
             if (seg.sector == 6) side.scale_flags = 3;           // a quarter on the sill
@@ -424,62 +483,66 @@ std::vector<uint8_t> showcase_level() {
     // the closed cell behind it, drawn solid; stepping through it (the use key)
     // with the red key flips its picture and opens the far door. Entering the room beyond
     // the far door lights it and heals, once.
-    LevelEdge& switch_face = grid_edge(level, grid, 3, 7, kEdgeDown);
+    LevelEdge& switch_face = edge(3, 7, kEdgeDown);
     switch_face.draw_solid = true;
     const auto switch_index = size_t(switch_face.side);
     level.sides[switch_index].main_texture = 12;
-    level.sides[size_t(grid_edge(level, grid, 3, 8, kEdgeUp).side)].event = 0;
-    level.sides[size_t(grid_edge(level, grid, 7, 7, kEdgeLeft).side)].event = 0x40 | 1;
+    level.sides[size_t(edge(3, 8, kEdgeUp).side)].event = 0;
+    level.sides[size_t(edge(7, 7, kEdgeLeft).side)].event = 0x40 | 1;
     // In the wing: the face of step g toward its closet p is drawn as a wall;
     // Space there reaches the closet, whose face fires event 2: door l rises.
     // Walking down from the pad room into the corridor fires event 3 once.
-    grid_edge(level, grid, 4, 10, kEdgeDown).draw_solid = true;
-    level.sides[size_t(grid_edge(level, grid, 4, 11, kEdgeUp).side)].event = 2;
-    level.sides[size_t(grid_edge(level, grid, 10, 9, kEdgeUp).side)].event = 0x40 | 3;
+    edge(4, 10, kEdgeDown).draw_solid = true;
+    level.sides[size_t(edge(4, 11, kEdgeUp).side)].event = 2;
+    level.sides[size_t(edge(10, 9, kEdgeUp).side)].event = 0x40 | 3;
     // The terminal ahead of the start: Space there opens the cockpit, every time.
-    LevelEdge& terminal_face = grid_edge(level, grid, 4, 2, kEdgeRight);
+    LevelEdge& terminal_face = edge(4, 2, kEdgeRight);
     terminal_face.draw_solid = true;
     level.sides[size_t(terminal_face.side)].main_texture = 14;
-    level.sides[size_t(grid_edge(level, grid, 5, 2, kEdgeLeft).side)].event = 4;
+    level.sides[size_t(edge(5, 2, kEdgeLeft).side)].event = 4;
     // Beside it, a cell further along the hall: the automap's terminal.
-    LevelEdge& automap_face = grid_edge(level, grid, 4, 3, kEdgeRight);
+    LevelEdge& automap_face = edge(4, 3, kEdgeRight);
     automap_face.draw_solid = true;
     level.sides[size_t(automap_face.side)].main_texture = 14;
-    level.sides[size_t(grid_edge(level, grid, 5, 3, kEdgeLeft).side)].event = 5;
+    level.sides[size_t(edge(5, 3, kEdgeLeft).side)].event = 5;
     // And one more cell along: the star map's terminal.
-    LevelEdge& star_map_face = grid_edge(level, grid, 4, 4, kEdgeRight);
+    LevelEdge& star_map_face = edge(4, 4, kEdgeRight);
     star_map_face.draw_solid = true;
     level.sides[size_t(star_map_face.side)].main_texture = 15;
-    level.sides[size_t(grid_edge(level, grid, 5, 4, kEdgeLeft).side)].event = 6;
+    level.sides[size_t(edge(5, 4, kEdgeLeft).side)].event = 6;
     // In the top wall above the start: the pod's terminal, then the teleport's.
     for (auto [column, event] : {std::pair{2, 7}, {3, 8}}) {
-        LevelEdge& face = grid_edge(level, grid, column, 1, kEdgeUp);
+        LevelEdge& face = edge(column, 1, kEdgeUp);
         face.draw_solid = true;
         level.sides[size_t(face.side)].main_texture = 14;
-        level.sides[size_t(grid_edge(level, grid, column, 0, kEdgeDown).side)].event = static_cast<uint8_t>(event);
+        level.sides[size_t(edge(column, 0, kEdgeDown).side)].event = static_cast<uint8_t>(event);
     }
     // Across the hall from the automap's: the bridge's terminal.
-    LevelEdge& bridge_face = grid_edge(level, grid, 1, 3, kEdgeLeft);
+    LevelEdge& bridge_face = edge(1, 3, kEdgeLeft);
     bridge_face.draw_solid = true;
     level.sides[size_t(bridge_face.side)].main_texture = 15;
-    level.sides[size_t(grid_edge(level, grid, 0, 3, kEdgeRight).side)].event = 9;
+    level.sides[size_t(edge(0, 3, kEdgeRight).side)].event = 9;
 
-    auto [sx, sy] = grid_cell_centre(grid, 2, 2);
+    auto [sx, sy] = cell(2, 2);
     level.start_x = sx;
     level.start_y = sy;
     level.start_camera = 192 - 60;
     level.start_heading = 2;  // along +x
 
-    const std::pair<int, int> places[3] = {{4, 1}, {4, 3}, {9, 2}};  // none in the way to the wing
+    // Three creatures in the bright room, seen through the window. They came
+    // from no boarding spot; what the sill keeps out of their reach they do
+    // not hunt, so they stand there until the hero comes in.
+    const std::pair<int, int> places[3] = {{9, 1}, {10, 2}, {9, 2}};
     for (int i = 0; i < 3; ++i) {
-        auto [x, y] = grid_cell_centre(grid, places[i].first, places[i].second);
+        auto [x, y] = cell(places[i].first, places[i].second);
         LevelMonsterDesc m;
         m.x = x;
         m.y = y;
-        m.height = i == 2 ? 208 : 192;
+        m.height = 208;
         m.kind = i;
-        m.angle = 2048 * i;
+        m.angle = 2048 * (i + 2);
         m.speed = 20;
+        m.spot = BOARDING_SPOT_COUNT;
         level.monsters.push_back(m);
     }
     add_key_and_energy(level, sx, sy, 48, 192, 0x80);
@@ -491,7 +554,7 @@ std::vector<uint8_t> showcase_level() {
     for (int i = 0; i < 5; ++i) parts.emplace_back(1 + i / 2, 5, i % 2 == 0 ? -32 : 32, 0xA1 + i);
     for (int i = 0; i < 13; ++i) parts.emplace_back(1 + i % 4, 5, -36 + 24 * (i / 4), 0xA6 + i % 4);
     for (auto [column, row, dx, kind] : parts) {
-        auto [x, y] = grid_cell_centre(grid, column, row);
+        auto [x, y] = cell(column, row);
         LevelMonsterDesc part;
         part.x = x + dx;
         part.y = static_cast<int16_t>(y + (kind < 0xA6 ? -32 : 32) * (row == 5));
@@ -503,7 +566,7 @@ std::vector<uint8_t> showcase_level() {
     // l (sector n, floor 160): one turns shots back, one fires, one strikes.
     const std::pair<int, int> kinds_in_n[3] = {{10, 3}, {11, 12}, {13, 5}};
     for (auto [column, kind] : kinds_in_n) {
-        auto [x, y] = grid_cell_centre(grid, column, 11);
+        auto [x, y] = cell(column, 11);
         LevelMonsterDesc m;
         m.x = x;
         m.y = y;
@@ -511,7 +574,7 @@ std::vector<uint8_t> showcase_level() {
         m.kind = kind;
         m.angle = 4096;
         m.speed = 20;
-        m.spot = 32;
+        m.spot = BOARDING_SPOT_COUNT;
         level.monsters.push_back(m);
     }
     add_free_records(level);

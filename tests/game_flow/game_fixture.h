@@ -23,6 +23,7 @@
 #include "testdata/texture.h"
 #include "world/campaign/game_main.h"
 #include "world/game_standins.h"
+#include "world/interior/actors/monsters.h"
 #include "world/screens/game_menu.h"
 #include "world/campaign/game_state.h"
 #include "platform/text.h"
@@ -54,6 +55,9 @@ protected:
         // otherwise depend on the tests before it.
         random_state[0] = 0xFF;
         random_state[1] = 0;
+        // And the creatures' clocks: the start map's creatures move on them.
+        half_rate_toggle = 0;
+        monster_frame_counter = 0;
         write_game();
     }
 

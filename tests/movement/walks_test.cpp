@@ -91,15 +91,17 @@ TEST_F(WalkTest, RandomWalksStayInsideEveryDemoMap) {
     }
 }
 
-// The creatures standing in the start map's hall stop the player 70 units
-// from their centres, as every creature does.
-TEST_F(WalkTest, TheHallsCreaturesStopThePlayer) {
+// The creatures waiting in the start map's room behind door l stop the
+// player 70 units from their centres, as every creature does.
+TEST_F(WalkTest, TheWaitingCreaturesStopThePlayer) {
     load_map(testdata::showcase_level());
-    // The creature of cell (4, 1) stands at (576, 192); walk at it along +x.
-    place_player(400, 192, locate_segment(400, 192, -1));
-    for (int i = 0; i < 12; ++i) frame(80, 4096);
-    EXPECT_EQ(g().player_x, 576 - 70);
-    EXPECT_EQ(g().player_y, 192);
+    // The creature of cell (11, 11) stands at (1472, 1472); walk at it along
+    // -x from the middle of cell (12, 11), on that room's floor.
+    place_player(1600, 1472, locate_segment(1600, 1472, -1));
+    g().player_height = 160 - g().eye_height;
+    for (int i = 0; i < 12; ++i) frame(80, 12288);
+    EXPECT_EQ(g().player_x, 1472 + 70);
+    EXPECT_EQ(g().player_y, 1472);
 }
 
 TEST_F(WalkTest, ScriptedWalkThroughTheStartMap) {

@@ -9,6 +9,7 @@
 #include "platform/primitives.h"
 #include "platform/text.h"
 #include "pc/host/host.h"
+#include "testdata/demo_maps.h"
 #include "testdata/texture.h"
 #include "world/space/boarding.h"
 #include "world/texts.h"
@@ -394,6 +395,58 @@ TEST_F(BoardingTest, IntrudersInTheView) {
     for (int k = 0; k < 4; ++k)
         EXPECT_NE(monster(uint32_t(record_at_spot(3 * kColumns + 2 + k))).seen & 0x80, 0)
             << "boarder " << k << " in view";
+}
+
+// The demo's start map is the hero's ship: boarders can stand at every
+// shipped spot, and none of its own creatures passes for a boarder or comes
+// at the hero while he walks to the cockpit's terminal and waits there.
+class DemoDeckTest : public MonsterTest {
+protected:
+    void SetUp() override {
+        MonsterTest::SetUp();
+        std::vector<uint8_t> bytes = testdata::showcase_level();
+        std::memcpy(pc::lin(level_buffer, uint32_t(bytes.size())), bytes.data(), bytes.size());
+        level_file_size = uint32_t(bytes.size());
+        init_level_state();
+        link_monsters_to_segments();
+        game_state().level_kind = LEVEL_KIND_HERO_SHIP;
+    }
+};
+
+TEST_F(DemoDeckTest, EveryShippedSpotStandsOnTheDecks) {
+    for (int s = 0; s < BOARDING_SPOT_COUNT; ++s)
+        EXPECT_GE(locate_segment(HERO_BOARDING_SPOTS[s].x, HERO_BOARDING_SPOTS[s].y, -1), 0) << "spot " << s;
+}
+
+TEST_F(DemoDeckTest, ItsCreaturesAreNoBoardersAndLeaveTheWayToTheCockpitAlone) {
+    std::vector<std::pair<int32_t, int32_t>> places;
+    for (uint32_t i = 0; i < level_header.monster_count; ++i) {
+        const Monster m = monster_record(i);
+        if (m.x == MONSTER_FREE || !is_creature_kind(m.kind)) continue;
+        EXPECT_EQ(intruder_spot(m.seen & 0x7F), -1) << "creature " << i << " would pass for a boarder";
+        places.emplace_back(m.x, m.y);
+    }
+    ASSERT_FALSE(places.empty());
+    GameState& g = game_state();
+    g.player_height = 192 - EYE_HEIGHT;
+    // From the start (2, 2) along the hall to the terminal's face at (4, 2),
+    // then a wait there.
+    for (int32_t x = 2 * 128 + 64; x <= 4 * 128 + 100; x += 8) {
+        place_player(x, 2 * 128 + 64);
+        build_flow_field();
+        updates(2);
+    }
+    for (int i = 0; i < 100; ++i) {
+        build_flow_field();
+        updates(2);
+    }
+    EXPECT_EQ(g.pending_damage, 0);
+    size_t k = 0;
+    for (uint32_t i = 0; i < level_header.monster_count; ++i) {
+        const Monster m = monster_record(i);
+        if (m.x == MONSTER_FREE || !is_creature_kind(m.kind)) continue;
+        EXPECT_EQ(std::pair(int32_t{m.x}, int32_t{m.y}), places[k++]) << "creature " << i << " moved";
+    }
 }
 
 TEST_F(BoardingTest, SpotBytesFromThirtyTwoUpNameNoSpot) {
