@@ -353,6 +353,37 @@ void handle_cockpit_key(uint8_t scancode) {
     }
 }
 
+bool cockpit_frame() {
+    service_music();
+    anim_step();
+    draw_space_view();
+    draw_target_device_icons();
+    handle_device_keys();
+    apply_passive_devices();
+    update_enemy_ships();
+    update_space_objects();
+    enemy_weapon_ai();
+    draw_target_info();
+    draw_range_diagram();
+    draw_own_device_icons();
+    update_ship_energy();
+    draw_device_status();
+    animate_cockpit_lamps();
+    draw_hull_percent();
+    update_target_and_autofire();
+    queue_slider_drags();
+    handle_click();
+    if (space_screen_requested()) return false;
+    update_intruders();
+    draw_cockpit_message();
+    c_present_and_flip();
+    handle_view_keys();
+    clear_space_view();
+    uint8_t key = 0;
+    if (key_pop(&key)) handle_cockpit_key(key);
+    return !space_screen_requested();
+}
+
 SpaceScreen flight_screen_loop() {
     // Without the hero's ship there is nothing to fly.
     if (hero_ship() == nullptr) return SpaceScreen::Leave;
@@ -377,33 +408,6 @@ SpaceScreen flight_screen_loop() {
 
     for (;;) {
         wait_for_frame();
-        service_music();
-        anim_step();
-        draw_space_view();
-        draw_target_device_icons();
-        handle_device_keys();
-        apply_passive_devices();
-        update_enemy_ships();
-        update_space_objects();
-        enemy_weapon_ai();
-        draw_target_info();
-        draw_range_diagram();
-        draw_own_device_icons();
-        update_ship_energy();
-        draw_device_status();
-        animate_cockpit_lamps();
-        draw_hull_percent();
-        update_target_and_autofire();
-        queue_slider_drags();
-        handle_click();
-        if (space_screen_requested()) return take_space_screen_request();
-        update_intruders();
-        draw_cockpit_message();
-        c_present_and_flip();
-        handle_view_keys();
-        clear_space_view();
-        uint8_t key = 0;
-        if (key_pop(&key)) handle_cockpit_key(key);
-        if (space_screen_requested()) return take_space_screen_request();
+        if (!cockpit_frame()) return take_space_screen_request();
     }
 }

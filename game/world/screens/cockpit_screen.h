@@ -44,6 +44,10 @@ inline constexpr uint16_t COCKPIT_FRAME_TICKS = 3;
 // The screen: entered from the terminal, the bridge's engage and the
 // scanner's exit; returns the screen that follows.
 SpaceScreen flight_screen_loop();
+// One frame after its wait: music, clip, view, simulation, panels, at most
+// one click and one key, presented. False when a click or key named the next
+// screen (the request is left for the loop to take).
+bool cockpit_frame();
 // The target the cockpit opens with; `previous` is the screen that was up.
 void choose_entry_target(uint8_t previous);
 

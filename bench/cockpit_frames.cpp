@@ -1,0 +1,99 @@
+// Runs the cockpit's frame a given number of times (default 1) on the fight
+// of the combat benchmark (the hero, 40 ships and the projectiles they have
+// just launched: 236 objects), restored before every frame, for counting
+// instructions under callgrind: the difference between two counts divided by
+// the difference of frames is the cost of one frame. With "v" only the space
+// view is drawn and cleared each time (its share of the frame).
+//   valgrind --tool=callgrind build/release/bin/cockpit_frames 21 [f|v]
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "pc/clib.h"
+#include "pc/dpmi.h"
+#include "platform/interrupt_record.h"
+#include "platform/memory_pool.h"
+#include "platform/pair_packed.h"
+#include "platform/startup.h"
+#include "platform/text.h"
+#include "platform/video.h"
+#include "space_scene.h"
+#include "testdata/demo_resources.h"
+#include "testdata/font.h"
+#include "world/interior/level/resource_sets.h"
+#include "world/screens/cockpit_panels.h"
+#include "world/screens/cockpit_screen.h"
+#include "world/screens/ship_panels.h"
+#include "world/space/space_view.h"
+
+namespace {
+
+void hold(int slot, const std::vector<uint8_t>& bytes) {
+    PoolHandle h = pool_alloc(static_cast<uint32_t>(bytes.size()));
+    if (h == 0) std::exit(2);
+    std::memcpy(pc::lin(pool_address(h), static_cast<uint32_t>(bytes.size())), bytes.data(), bytes.size());
+    resource_slots[slot] = h;
+}
+
+// The screen as the cockpit's entry leaves it: the background, the panels,
+// the first ship of the list as the target.
+void open_cockpit() {
+    pc::DosBlock block = pc::dpmi_alloc_dos(uint16_t(BASE_MEMORY_SIZE / 16));
+    if (!block.ok) std::exit(2);
+    back_buffer = pc::real_address(block.segment, 0);
+    lowmem_setup();
+    int n = 0;
+    for (auto font : {testdata::GameFont::Large12x22, testdata::GameFont::Medium7x12, testdata::GameFont::Small}) {
+        auto bytes = testdata::game_font(font);
+        fonts[n] = pc::malloc(uint32_t(bytes.size()));
+        font_sizes[n] = uint32_t(bytes.size());
+        std::memcpy(pc::lin(fonts[n], font_sizes[n]), bytes.data(), bytes.size());
+        ++n;
+    }
+    svga_detect();
+    svga_set_mode();
+    std::memset(resource_slots, 0, sizeof resource_slots);
+    pool_init();
+    for (auto& [name, bytes] : testdata::demo_resource_files()) {
+        if (name == "PACS\\IMPOSHIP.BIF") hold(SLOT_SHIP_IMAGES, bytes);
+        if (name == "PACS\\TURNIES.WAC") hold(SLOT_SHIP_SPRITES, bytes);
+        if (name == "PACS\\UPLIFS.WIF") hold(SLOT_SPACE_SPRITES, bytes);
+        if (name == "PACS\\COMBASCR.PAC") hold(SLOT_COCKPIT_SCREEN, bytes);
+    }
+    reset_space_view();
+    c_unpack_pairs(resource_slots[SLOT_COCKPIT_SCREEN], back_buffer);
+    current_screen = SCREEN_COCKPIT;
+    draw_hull_percent();
+    draw_weapon_panel();
+    draw_control_sliders();
+    device_panel_slot = DEVICE_SLOT_RESET;
+    close_device_panel();
+    choose_entry_target(SCREEN_INTERIOR);
+    draw_target_name();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = argc > 1 ? std::atoi(argv[1]) : 1;
+    bool view_only = argc > 2 && argv[2][0] == 'v';
+    SpaceScene scene;
+    open_cockpit();
+    scene.snapshot.assign(reinterpret_cast<const uint8_t*>(&game_state()),
+                          reinterpret_cast<const uint8_t*>(&game_state()) + sizeof(GameState));
+    for (int i = 0; i < frames; ++i) {
+        scene.restore();
+        ++frame_counter;
+        if (view_only) {
+            build_space_grid();
+            grid_to_camera();
+            draw_objects_below_grid();
+            draw_reference_grid();
+            draw_objects_above_grid();
+            clear_space_view();
+        } else {
+            cockpit_frame();
+        }
+    }
+    return 0;
+}
