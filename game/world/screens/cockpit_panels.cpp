@@ -232,10 +232,11 @@ void draw_cockpit_device_details(int slot) {
     draw_hline(164, 427, 299 - 164);
     image(40, 162, 433);
     image(41, 162, 444);
-    uint32_t end = c_print_text_at(WEAR_LABEL, 175, 432);
-    (void)end;
+    // Each value starts 3 pixels back from where its label and two blanks
+    // end, so a gap stays between them.
+    c_print_text_at((std::string(WEAR_LABEL) + "  ").c_str(), 175, 432);
     c_print_text_at((number(d.wear) + "%").c_str(), text_state.pen_x - 3, 432);
-    c_print_text_at(CHARGE_LABEL, 175, 444);
+    c_print_text_at((std::string(CHARGE_LABEL) + "  ").c_str(), 175, 444);
     c_print_text_at((number(d.charge) + "%").c_str(), text_state.pen_x - 3, 444);
 }
 
