@@ -35,9 +35,9 @@ void hold(int slot, const std::vector<uint8_t>& bytes) {
     resource_slots[slot] = h;
 }
 
-// The screen as the cockpit's entry leaves it: the background, the panels,
-// the first ship of the list as the target.
-void open_cockpit() {
+// The machine of the space screens with the cockpit's pictures, and the
+// screen as the cockpit opens it.
+void set_up_cockpit() {
     pc::DosBlock block = pc::dpmi_alloc_dos(uint16_t(BASE_MEMORY_SIZE / 16));
     if (!block.ok) std::exit(2);
     back_buffer = pc::real_address(block.segment, 0);
@@ -60,16 +60,7 @@ void open_cockpit() {
         if (name == "PACS\\UPLIFS.WIF") hold(SLOT_SPACE_SPRITES, bytes);
         if (name == "PACS\\COMBASCR.PAC") hold(SLOT_COCKPIT_SCREEN, bytes);
     }
-    reset_space_view();
-    c_unpack_pairs(resource_slots[SLOT_COCKPIT_SCREEN], back_buffer);
-    current_screen = SCREEN_COCKPIT;
-    draw_hull_percent();
-    draw_weapon_panel();
-    draw_control_sliders();
-    device_panel_slot = DEVICE_SLOT_RESET;
-    close_device_panel();
-    choose_entry_target(SCREEN_INTERIOR);
-    draw_target_name();
+    open_cockpit(SCREEN_INTERIOR);
 }
 
 }  // namespace
@@ -78,7 +69,7 @@ int main(int argc, char** argv) {
     int frames = argc > 1 ? std::atoi(argv[1]) : 1;
     bool view_only = argc > 2 && argv[2][0] == 'v';
     SpaceScene scene;
-    open_cockpit();
+    set_up_cockpit();
     scene.snapshot.assign(reinterpret_cast<const uint8_t*>(&game_state()),
                           reinterpret_cast<const uint8_t*>(&game_state()) + sizeof(GameState));
     for (int i = 0; i < frames; ++i) {

@@ -11,7 +11,7 @@
 #include "pc/host/host.h"
 #include "platform/memory_pool.h"
 #include "platform/pair_packed.h"
-#include "star_map/star_map_fixture.h"
+#include "look_fixture.h"
 #include "testdata/ilbm_picture.h"
 #include "testdata/images.h"
 #include "testdata/ship_screens.h"
@@ -21,13 +21,13 @@
 namespace drune_test {
 namespace {
 
-class ScannerLookTest : public StarMapTest {
+class ScannerLookTest : public ScreenLookTest {
 protected:
     SpaceObject* hero = nullptr;
     SpaceObject* ship = nullptr;
 
     void SetUp() override {
-        StarMapTest::SetUp();
+        ScreenLookTest::SetUp();
         hold(SLOT_SCANNER_SCREEN, testdata::pair_pack(testdata::scanner_screen_pixels(), 16384));
         hold(SLOT_SHIP_IMAGES, testdata::ship_panel_bank());
         hold(SLOT_SHIP_PICTURES, testdata::ship_picture_bank());
@@ -73,25 +73,7 @@ protected:
         pc::srand(1);
     }
 
-    void hold(int slot, const std::vector<uint8_t>& bytes) {
-        PoolHandle h = pool_alloc(uint32_t(bytes.size()));
-        ASSERT_NE(h, 0u);
-        std::memcpy(pc::lin(pool_address(h), uint32_t(bytes.size())), bytes.data(), bytes.size());
-        resource_slots[slot] = h;
-    }
-
-    void save(const std::string& name) {
-        testdata::Palette pal = testdata::game_palette();
-        pc::Picture p;
-        p.width = 640;
-        p.height = 480;
-        const uint8_t* b = pc::lin(back_buffer, 640 * 480);
-        for (int i = 0; i < 640 * 480; ++i) {
-            const uint8_t* c = &pal[size_t(b[i]) * 3];
-            p.pixels.push_back(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
-        }
-        EXPECT_TRUE(pc::write_png(std::string(DRUNE_TEST_OUTPUT_DIR "/scanner-") + name + ".png", p));
-    }
+    static void save(const std::string& name) { ScreenLookTest::save("scanner-" + name); }
     void frame() {
         scanner_draw_device_list();
         scanner_draw_device_icons();

@@ -391,6 +391,16 @@ SpaceScreen flight_screen_loop() {
     prepare_screen();
     for (int slot = 0; slot < ANIM_SLOTS; ++slot) anim_cancel(slot);
     anim_current_slot = -1;
+    open_cockpit(previous);
+    input_flush();
+
+    for (;;) {
+        wait_for_frame();
+        if (!cockpit_frame()) return take_space_screen_request();
+    }
+}
+
+void open_cockpit(uint8_t previous) {
     reset_space_view();
     c_unpack_pairs(resource_slots[SLOT_COCKPIT_SCREEN], back_buffer);
     approach_lamp = evasive_lamp = 0;
@@ -404,10 +414,4 @@ SpaceScreen flight_screen_loop() {
     close_device_panel();
     choose_entry_target(previous);
     draw_target_name();
-    input_flush();
-
-    for (;;) {
-        wait_for_frame();
-        if (!cockpit_frame()) return take_space_screen_request();
-    }
 }

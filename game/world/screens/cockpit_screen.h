@@ -44,6 +44,10 @@ inline constexpr uint16_t COCKPIT_FRAME_TICKS = 3;
 // The screen: entered from the terminal, the bridge's engage and the
 // scanner's exit; returns the screen that follows.
 SpaceScreen flight_screen_loop();
+// The screen as the cockpit opens it after `previous`: the view reset, the
+// background, lamps, hull, weapons and sliders drawn, the device panel
+// closed, the entry target chosen and named.
+void open_cockpit(uint8_t previous);
 // One frame after its wait: music, clip, view, simulation, panels, at most
 // one click and one key, presented. False when a click or key named the next
 // screen (the request is left for the loop to take).
