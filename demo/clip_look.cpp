@@ -48,6 +48,8 @@ bool key_of(const std::string& file, uint16_t& key) {
 
 int look(int, char**) {
     lowmem_setup();
+    // The sound start-up loads the first bank into its buffer.
+    sound_bank_buffer = pc::malloc(SOUND_BANK_BUFFER_SIZE);
     if (sound_startup() != 0) return 1;
     key_install();
     if (reserve_base_memory() != 0 || svga_detect() == 0) return 1;
