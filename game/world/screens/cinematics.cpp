@@ -39,33 +39,6 @@ bool wait_countdown() {
     return !esc_pressed();
 }
 
-// The 320 x 200 frame, each pixel doubled, on every second screen row from
-// row 40, written through the bank window.
-void draw_doubled_frame() {
-    const uint32_t* table =
-        reinterpret_cast<const uint32_t*>(pc::lin(doubling_table_base(), DOUBLING_TABLE_ENTRIES * 4));
-    const uint32_t w = std::min<uint32_t>(anim_state.width, VGA_WIDTH);
-    const uint32_t h = std::min<uint32_t>(anim_state.height, DOUBLED_FRAME_ROWS);
-    const uint8_t* frame = pc::lin(pool_address(anim_state.frame_buffer), ANIM_FRAME_BUFFER_SIZE);
-    SharedIrqRecord& r = irq_record();
-    uint8_t* window = nullptr;
-    uint16_t bank = 0xFFFF;
-    for (uint32_t row = 0; row < h; ++row) {
-        uint32_t position = (DOUBLED_FIRST_ROW + 2 * row) * SCREEN_WIDTH;
-        for (uint32_t pair = 0; pair + 1 < w; pair += 2, position += 4) {
-            if (position / BANK_SIZE != bank) {
-                bank = static_cast<uint16_t>(position / BANK_SIZE);
-                r.bank = bank;
-                video.bank_routine();
-                window = pc::lin(video.window_base, BANK_SIZE);  // now a view of the new bank
-            }
-            const uint32_t entry =
-                table[frame[row * anim_state.width + pair] | frame[row * anim_state.width + pair + 1] << 8];
-            std::memcpy(window + position % BANK_SIZE, &entry, 4);
-        }
-    }
-}
-
 // The defeat clip's frames are wider than the VGA screen: a window of them.
 void draw_defeat_frame() {
     const uint8_t* frame = pc::lin(pool_address(anim_state.frame_buffer), ANIM_FRAME_BUFFER_SIZE);
@@ -140,6 +113,31 @@ void play_picture_cinematic(int action) {
 }
 
 }  // namespace
+
+void draw_doubled_frame() {
+    const uint32_t* table =
+        reinterpret_cast<const uint32_t*>(pc::lin(doubling_table_base(), DOUBLING_TABLE_ENTRIES * 4));
+    const uint32_t w = std::min<uint32_t>(anim_state.width, VGA_WIDTH);
+    const uint32_t h = std::min<uint32_t>(anim_state.height, DOUBLED_FRAME_ROWS);
+    const uint8_t* frame = pc::lin(pool_address(anim_state.frame_buffer), ANIM_FRAME_BUFFER_SIZE);
+    SharedIrqRecord& r = irq_record();
+    uint8_t* window = nullptr;
+    uint16_t bank = 0xFFFF;
+    for (uint32_t row = 0; row < h; ++row) {
+        uint32_t position = (DOUBLED_FIRST_ROW + 2 * row) * SCREEN_WIDTH;
+        for (uint32_t pair = 0; pair + 1 < w; pair += 2, position += 4) {
+            if (position / BANK_SIZE != bank) {
+                bank = static_cast<uint16_t>(position / BANK_SIZE);
+                r.bank = bank;
+                video.bank_routine();
+                window = pc::lin(video.window_base, BANK_SIZE);  // now a view of the new bank
+            }
+            const uint32_t entry =
+                table[frame[row * anim_state.width + pair] | frame[row * anim_state.width + pair + 1] << 8];
+            std::memcpy(window + position % BANK_SIZE, &entry, 4);
+        }
+    }
+}
 
 void set_vga_palette(const uint8_t* palette) {
     wait_retrace_start(INPUT_STATUS_PORT);

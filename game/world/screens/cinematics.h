@@ -23,6 +23,9 @@ inline constexpr int DEFEAT_FIRST_COLUMN = 8;
 inline constexpr int DEFEAT_ROWS = 191;
 
 void play_intro_cinematic();
+// The intro's and the victory's frame buffer, each pixel doubled, on every
+// second screen row from DOUBLED_FIRST_ROW, written through the bank window.
+void draw_doubled_frame();
 void play_victory_cinematic();
 [[noreturn]] void play_defeat_cinematic();
 void fade_out_palette_8bit(const uint8_t* palette);

@@ -1,0 +1,83 @@
+// The game CD's clips for callgrind, on a disc image of the demo's intro
+// clip (320 x 200, a full frame then deltas):
+//   cd_frames N i   N frames of the intro as the cinematic shows them: the
+//                   stream player's step (a delta decoded, the next chunk
+//                   read ahead) and the frame doubled through the bank window
+//   cd_frames N r   N read-ahead chunks: with no clip being shown, each step
+//                   reads the next 16 KB of the clip into its slot's ring
+// The difference between two counts divided by the difference of N is the
+// cost of one frame or chunk (the intro has 240 frames, the clip 11 chunks).
+//   valgrind --tool=callgrind build/release/bin/cd_frames 21 i
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "pc/clib.h"
+#include "pc/dpmi.h"
+#include "pc/host/headless.h"
+#include "pc/machine.h"
+#include "platform/anim_streams.h"
+#include "platform/cd_access.h"
+#include "platform/interrupt_record.h"
+#include "platform/memory_pool.h"
+#include "platform/startup.h"
+#include "platform/video.h"
+#include "testdata/bytes.h"
+#include "testdata/disc_image.h"
+#include "world/interior/level/resource_sets.h"
+#include "world/screens/cinematics.h"
+
+int main(int argc, char** argv) {
+    const int count = argc > 1 ? std::atoi(argv[1]) : 1;
+    const bool chunks = argc > 2 && argv[2][0] == 'r';
+    const auto root = std::filesystem::temp_directory_path() / ("drune-cd-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "game");
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {
+        {"ANIMS/PL/PLINTRO.MPG", testdata::demo_clip("PL", "PLINTRO.MPG")}};
+    for (const char* set : ANIM_SET_NAMES)
+        files.emplace_back(std::string("ANIMS/") + set + "/KEEP.TXT", std::vector<uint8_t>{'k'});
+    testdata::write_iso(root / "DISC.ISO", files);
+    const std::string sheet = testdata::cue_sheet({{"DISC.ISO", false, 0}});
+    testdata::write_file(root / "DISC.CUE", std::vector<uint8_t>(sheet.begin(), sheet.end()));
+
+    pc::Config config;
+    config.root = root / "game";
+    config.cd_sheet = root / "DISC.CUE";
+    pc::boot(config, std::make_unique<pc::HeadlessHost>());
+    pc::DosBlock block = pc::dpmi_alloc_dos(uint16_t(BASE_MEMORY_SIZE / 16));
+    if (!block.ok) return 2;
+    back_buffer = pc::real_address(block.segment, 0);
+    doubling_table = pc::malloc(DOUBLING_TABLE_BLOCK_SIZE);
+    lowmem_setup();
+    pool_init();
+    svga_detect();
+    svga_set_mode();
+    build_doubling_table();
+    if (cd_cache_anim_dirs() == 0) return 2;
+    const uint16_t intro = anim_clip_key(ANIM_SET_PL, INTRO_ACTION);
+    if (chunks) {
+        anim_init(ANIM_SLOTS);
+        anim_open(0, intro);
+        anim_current_slot = -1;
+        for (int i = 0; i < count; ++i) anim_step();
+    } else {
+        anim_init(1);
+        anim_open(0, intro);
+        anim_current_slot = 0;
+        anim_start_current();
+        if (anim_current_slot != 0) return 2;
+        for (int i = 0; i < count; ++i) {
+            anim_step();
+            draw_doubled_frame();
+        }
+    }
+    anim_shutdown();
+    pc::shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    return 0;
+}
