@@ -18,7 +18,8 @@
 #include "platform/text.h"
 #include "platform/video.h"
 #include "space_scene.h"
-#include "testdata/demo_resources.h"
+#include "testdata/images.h"
+#include "testdata/ship_screens.h"
 #include "testdata/font.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/screens/cockpit_panels.h"
@@ -54,12 +55,10 @@ void set_up_cockpit() {
     svga_set_mode();
     std::memset(resource_slots, 0, sizeof resource_slots);
     pool_init();
-    for (auto& [name, bytes] : testdata::demo_resource_files()) {
-        if (name == "PACS\\IMPOSHIP.BIF") hold(SLOT_SHIP_IMAGES, bytes);
-        if (name == "PACS\\TURNIES.WAC") hold(SLOT_SHIP_SPRITES, bytes);
-        if (name == "PACS\\UPLIFS.WIF") hold(SLOT_SPACE_SPRITES, bytes);
-        if (name == "PACS\\COMBASCR.PAC") hold(SLOT_COCKPIT_SCREEN, bytes);
-    }
+    hold(SLOT_SHIP_IMAGES, testdata::ship_panel_bank());
+    hold(SLOT_SHIP_SPRITES, testdata::ship_sprite_bank());
+    hold(SLOT_SPACE_SPRITES, testdata::space_effect_bank());
+    hold(SLOT_COCKPIT_SCREEN, testdata::pair_pack(testdata::cockpit_screen_pixels(), 16384));
     open_cockpit(SCREEN_INTERIOR);
 }
 
