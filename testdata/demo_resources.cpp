@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "canvas.h"
 #include "font.h"
 #include "device_screens.h"
 #include "images.h"
@@ -25,38 +26,13 @@ constexpr int kPanelTop = 400;
 constexpr int shade(int hue_row, int s) { return 16 * (1 + hue_row) + s; }
 constexpr int kYellow = 1, kRed = 2, kGreen = 3, kBlue = 4, kOrange = 5, kPurple = 6, kCyan = 7, kPink = 8;
 
-struct Canvas {
-    int width, height;
-    std::vector<int> pixels;
-    Canvas(int w, int h, int fill) : width(w), height(h), pixels(static_cast<size_t>(w * h), fill) {}
-    void set(int x, int y, int c) {
-        if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<size_t>(y * width + x)] = c;
-    }
-    void fill(int x, int y, int w, int h, int c) {
-        for (int j = y; j < y + h; ++j)
-            for (int i = x; i < x + w; ++i) set(i, j, c);
-    }
-    // A box sunk into the panel: dark edge above and left, light below and right.
-    void sunk(const PanelBox& b) {
-        fill(b.x - 2, b.y - 2, b.width + 4, b.height + 4, 2);
-        fill(b.x, b.y + b.height, b.width + 2, 2, 12);
-        fill(b.x + b.width, b.y, 2, b.height + 2, 12);
-        fill(b.x, b.y, b.width, b.height, 0);
-    }
-    void disc(double cx, double cy, double r, const std::function<int(double d)>& colour) {
-        for (int y = static_cast<int>(cy - r); y <= static_cast<int>(cy + r) + 1; ++y)
-            for (int x = static_cast<int>(cx - r); x <= static_cast<int>(cx + r) + 1; ++x) {
-                double d = std::hypot(x - cx, y - cy) / r;
-                if (d <= 1.0) set(x, y, colour(d));
-            }
-    }
-    Picture picture() const { return {width, height, pixels}; }
-    Bytes bytes() const {
-        Bytes out;
-        for (int p : pixels) out.push_back(static_cast<uint8_t>(std::max(p, 0)));
-        return out;
-    }
-};
+// A box sunk into the panel: dark edge above and left, light below and right.
+void sunk(Canvas& c, const PanelBox& b) {
+    c.fill(b.x - 2, b.y - 2, b.width + 4, b.height + 4, 2);
+    c.fill(b.x, b.y + b.height, b.width + 2, 2, 12);
+    c.fill(b.x + b.width, b.y, 2, b.height + 2, 12);
+    c.fill(b.x, b.y, b.width, b.height, 0);
+}
 
 // A key of 13 x 5 in the pink hue that the key icons recolour.
 void key_glyph(Canvas& c, int x, int y) {
@@ -71,28 +47,10 @@ Bytes packed_screen(const Canvas& c) { return pair_pack(c.bytes(), 16384); }
 
 // Captions in the game's medium font, as a picture carries them.
 void caption(Canvas& c, int x, int y, const std::string& text, int colour) {
-    static const std::vector<uint8_t> font = game_font(GameFont::Medium7x12);
-    const int height = font[0] | font[1] << 8;
-    for (unsigned char ch : text) {
-        size_t entry = 2 + 4 * static_cast<size_t>(ch - 0x20);
-        int offset = font[entry] | font[entry + 1] << 8, width = font[entry + 2] | font[entry + 3] << 8;
-        for (int row = 0; row < height; ++row)
-            for (int column = 0; column < width; ++column)
-                if (font[static_cast<size_t>(offset + row * width + column)]) c.set(x + column, y + row, colour);
-        x += width + 1;
-    }
-}
-int caption_width(const std::string& text) {
-    static const std::vector<uint8_t> font = game_font(GameFont::Medium7x12);
-    int width = 0;
-    for (unsigned char ch : text)
-        width +=
-            (font[2 + 4 * static_cast<size_t>(ch - 0x20) + 2] | font[2 + 4 * static_cast<size_t>(ch - 0x20) + 3] << 8) +
-            1;
-    return width;
+    draw_text(c, text, x, y, colour, GameFont::Medium7x12);
 }
 void centred_caption(Canvas& c, int left, int width, int y, const std::string& text, int colour) {
-    caption(c, left + (width - caption_width(text)) / 2, y, text, colour);
+    draw_text(c, text, left + (width - text_width(text, GameFont::Medium7x12)) / 2, y, colour, GameFont::Medium7x12);
 }
 
 // A button in the dark yellow that the menu brightens (its hue-2 pixels).
@@ -201,20 +159,20 @@ std::vector<uint8_t> console_pixels() {
     c.fill(0, kPanelTop, kWidth, 2, 13);
     c.fill(0, kPanelTop + 2, kWidth, 1, 9);
     for (int hand = 0; hand < 2; ++hand) {
-        c.sunk(kHandPanelBoxes[hand]);
-        c.sunk(kHandCostBoxes[hand]);
-        c.sunk(kHandNameBoxes[hand]);
+        sunk(c, kHandPanelBoxes[hand]);
+        sunk(c, kHandCostBoxes[hand]);
+        sunk(c, kHandNameBoxes[hand]);
     }
-    c.sunk(kStripBox);
+    sunk(c, kStripBox);
     // The strip's end caps: brackets whose outer column is bright.
     for (int x : {228, 392}) {
         c.fill(x, 420, 4, 24, shade(kBlue, 6));
         c.fill(x == 228 ? x : x + 3, 420, 1, 24, shade(kBlue, 14));
     }
-    c.sunk(kInfoBox);
-    c.sunk(kHealthBox);
-    c.sunk(kEnergyBox);
-    c.sunk(kTimerBox);
+    sunk(c, kInfoBox);
+    sunk(c, kHealthBox);
+    sunk(c, kEnergyBox);
+    sunk(c, kTimerBox);
     // Marks beside the numbers: a red cross for health, a yellow bolt for energy.
     c.fill(494, 422, 12, 4, shade(kRed, 12));
     c.fill(498, 418, 4, 12, shade(kRed, 12));

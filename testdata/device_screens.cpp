@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "canvas.h"
 #include "font.h"
 
 namespace testdata {
@@ -15,71 +16,19 @@ constexpr int kWidth = 640, kHeight = 480;
 constexpr int kWhite = 0x10, kPale = 0x20, kRed = 0x30, kGreen = 0x40, kBlue = 0x50, kOrange = 0x60, kPurple = 0x70,
               kCyan = 0x80, kPink = 0x90, kBrown = 0xA0, kLime = 0xB0, kSlate = 0xC0, kYellow = 0xD0, kTeal = 0xF0;
 
-struct Canvas {
-    int width, height;
-    std::vector<int> pixels;
-    Canvas(int w, int h, int fill) : width(w), height(h), pixels(static_cast<size_t>(w * h), fill) {}
-    void set(int x, int y, int c) {
-        if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<size_t>(y * width + x)] = c;
-    }
-    void fill(int x, int y, int w, int h, int c) {
-        for (int j = y; j < y + h; ++j)
-            for (int i = x; i < x + w; ++i) set(i, j, c);
-    }
-    void frame(int x, int y, int w, int h, int c) {
-        fill(x, y, w, 1, c);
-        fill(x, y + h - 1, w, 1, c);
-        fill(x, y, 1, h, c);
-        fill(x + w - 1, y, 1, h, c);
-    }
-    // A panel sunk into the metal: dark rim above and left, light below and right.
-    void sunk(int x, int y, int w, int h, int hue) {
-        fill(x - 2, y - 2, w + 4, h + 4, hue + 2);
-        fill(x, y + h, w + 2, 2, hue + 9);
-        fill(x + w, y, 2, h + 2, hue + 9);
-        fill(x, y, w, h, 0);
-    }
-    void disc(double cx, double cy, double r, const std::function<int(double d)>& colour) {
-        for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
-            for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
-                double d = std::hypot(x - cx, y - cy) / r;
-                if (d <= 1.0) set(x, y, colour(d));
-            }
-    }
-    void text(const std::string& s, int x, int y, int c, GameFont which = GameFont::Medium7x12) {
-        const std::vector<uint8_t>& f = font(which);
-        auto word = [&](size_t at) { return int(f[at] | f[at + 1] << 8); };
-        const int h = word(0);
-        for (unsigned char ch : s) {
-            const size_t k = ch - 0x20u;
-            const int offset = word(2 + 4 * k), w = word(4 + 4 * k);
-            for (int row = 0; row < h; ++row)
-                for (int col = 0; col < w; ++col)
-                    if (f[size_t(offset + row * w + col)]) set(x + col, y + row, c);
-            x += w + 1;
-        }
-    }
-    static int text_width(const std::string& s, GameFont which = GameFont::Medium7x12) {
-        const std::vector<uint8_t>& f = font(which);
-        int width = 0;
-        for (unsigned char ch : s) width += (f[4 + 4 * (ch - 0x20u)] | f[5 + 4 * (ch - 0x20u)] << 8) + 1;
-        return width;
-    }
-    void centred(const std::string& s, int left, int w, int y, int c, GameFont which = GameFont::Medium7x12) {
-        text(s, left + (w - text_width(s, which)) / 2, y, c, which);
-    }
-    static const std::vector<uint8_t>& font(GameFont which) {
-        static const std::vector<uint8_t> fonts[3] = {game_font(GameFont::Large12x22), game_font(GameFont::Medium7x12),
-                                                      game_font(GameFont::Small)};
-        return fonts[int(which)];
-    }
-    Picture picture() const { return {width, height, pixels}; }
-    std::vector<uint8_t> bytes() const {
-        std::vector<uint8_t> out;
-        for (int p : pixels) out.push_back(static_cast<uint8_t>(std::max(p, 0)));
-        return out;
-    }
-};
+// A panel sunk into the metal: dark rim above and left, light below and right.
+void sunk(Canvas& c, int x, int y, int w, int h, int hue) {
+    c.fill(x - 2, y - 2, w + 4, h + 4, hue + 2);
+    c.fill(x, y + h, w + 2, 2, hue + 9);
+    c.fill(x + w, y, 2, h + 2, hue + 9);
+    c.fill(x, y, w, h, 0);
+}
+void text(Canvas& c, std::string_view s, int x, int y, int colour, GameFont which = GameFont::Medium7x12) {
+    draw_text(c, s, x, y, colour, which);
+}
+void centred(Canvas& c, std::string_view s, int left, int w, int y, int colour, GameFont which = GameFont::Medium7x12) {
+    draw_text(c, s, left + (w - text_width(s, which)) / 2, y, colour, which);
+}
 
 // Brushed metal in a hue, the screens' ground.
 void metal(Canvas& c, int hue) {
@@ -122,7 +71,7 @@ Picture action_button(const char* word, int hue) {
     c.fill(0, 0, 2, 21, hue + 11);
     c.fill(0, 19, 79, 2, hue + 2);
     c.fill(77, 0, 2, 21, hue + 2);
-    c.centred(word, 0, 79, 4, kWhite + 15);
+    centred(c, word, 0, 79, 4, kWhite + 15);
     return c.picture();
 }
 
@@ -144,9 +93,9 @@ Picture question_box() {
     c.fill(0, 62, 232, 2, kPink8 + 10);
     c.fill(2, 4, 228, 26, 0);
     c.fill(6, 34, 56, 26, kRed + 4);
-    c.centred("NO", 6, 56, 41, kRed + 14);
+    centred(c, "NO", 6, 56, 41, kRed + 14);
     c.fill(100, 34, 122, 26, kGreen + 4);
-    c.centred("YES", 100, 122, 41, kGreen + 14);
+    centred(c, "YES", 100, 122, 41, kGreen + 14);
     return c.picture();
 }
 
@@ -173,16 +122,16 @@ std::vector<uint8_t> teleport_screen_pixels() {
     for (int i = 0; i < 5; ++i) c.fill(16 + 122 * i, 12, 120, 68, 0);
     // The two sides: title, picture well, the ship's plan with its slots, status.
     for (int o : {0, 312}) {
-        c.sunk(28 + o, 100, 272, 32, kTeal);
-        c.sunk(36 + o, 140, 256, 156, kTeal);
-        c.sunk(36 + o, 300, 256, 126, kTeal);
-        c.sunk(36 + o, 432, 256, 18, kTeal);
+        sunk(c, 28 + o, 100, 272, 32, kTeal);
+        sunk(c, 36 + o, 140, 256, 156, kTeal);
+        sunk(c, 36 + o, 300, 256, 126, kTeal);
+        sunk(c, 36 + o, 432, 256, 18, kTeal);
         // The hull's outline under the device icons.
         for (int k = 0; k < 4; ++k) c.frame(40 + o + 6 * k, 304 + 3 * k, 248 - 12 * k, 118 - 6 * k, kTeal + 4);
     }
-    c.centred("DESTINATION", 28, 272, 90, kTeal + 12);
-    c.centred("YOUR SHIP", 340, 272, 90, kTeal + 12);
-    c.centred("LEFT / RIGHT OR CLICK A BOX - ESC TO LEAVE", 0, 640, 462, kTeal + 10, GameFont::Small);
+    centred(c, "DESTINATION", 28, 272, 90, kTeal + 12);
+    centred(c, "YOUR SHIP", 340, 272, 90, kTeal + 12);
+    centred(c, "LEFT / RIGHT OR CLICK A BOX - ESC TO LEAVE", 0, 640, 462, kTeal + 10, GameFont::Small);
     return c.bytes();
 }
 
@@ -190,32 +139,32 @@ std::vector<uint8_t> pod_screen_pixels() {
     Canvas c(kWidth, kHeight, 0);
     metal(c, kBrown);
     // The ship's plan on the left, with a well at every slot.
-    c.sunk(8, 8, 340, 416, kBrown);
+    sunk(c, 8, 8, 340, 416, kBrown);
     for (int k = 0; k < 3; ++k) c.frame(60 + 8 * k, 100 + 8 * k, 240 - 16 * k, 320 - 16 * k, kBrown + 5 + k);
     c.fill(150, 60, 60, 40, kBrown + 4);
     const int slots[18][2] = {{16, 259},  {308, 331}, {16, 223},  {16, 331},  {308, 295}, {308, 259},
                               {308, 223}, {16, 295},  {128, 327}, {200, 327}, {164, 327}, {144, 119},
                               {180, 119}, {164, 391}, {164, 239}, {164, 299}, {164, 211}, {164, 271}};
     for (const auto& s : slots) c.frame(s[0], s[1], 36, 26, kBrown + 7);
-    c.text("YOUR SHIP", 16, 16, kBrown + 13);
+    text(c, "YOUR SHIP", 16, 16, kBrown + 13);
     // The hold: twelve places in three rows.
-    c.sunk(356, 8, 274, 296, kBrown);
+    sunk(c, 356, 8, 274, 296, kBrown);
     const int hold_x[4] = {360, 424, 492, 560};
     for (int r = 0; r < 3; ++r)
         for (int col = 0; col < 4; ++col) c.frame(hold_x[col], 12 + 96 * r, 66, 96, kBrown + 6);
     // The info box, the buttons' row and the options under it.
-    c.sunk(360, 312, 264, 116, kBrown);
+    sunk(c, 360, 312, 264, 116, kBrown);
     for (int x : {366, 450, 542}) c.fill(x - 2, 431, x == 450 ? 87 : 79, 21, kBrown + 1);
-    c.text("AUTO-REPLACE", 365, 455, kBrown + 12, GameFont::Small);
-    c.text("SKIP CONFIRM", 493, 455, kBrown + 12, GameFont::Small);
+    text(c, "AUTO-REPLACE", 365, 455, kBrown + 12, GameFont::Small);
+    text(c, "SKIP CONFIRM", 493, 455, kBrown + 12, GameFont::Small);
     // Energy, hull and the repair button along the bottom.
-    c.text("ENERGY", 30, 449, kBrown + 12);
-    c.sunk(81, 449, 36, 10, kBrown);
-    c.text("HULL", 262, 449, kBrown + 12);
-    c.sunk(297, 449, 32, 10, kBrown);
+    text(c, "ENERGY", 30, 449, kBrown + 12);
+    sunk(c, 81, 449, 36, 10, kBrown);
+    text(c, "HULL", 262, 449, kBrown + 12);
+    sunk(c, 297, 449, 32, 10, kBrown);
     c.fill(135, 434, 89, 34, kYellow + 5);
     c.frame(135, 434, 89, 34, kYellow + 11);
-    c.centred("REPAIR", 135, 89, 445, kWhite + 15);
+    centred(c, "REPAIR", 135, 89, 445, kWhite + 15);
     return c.bytes();
 }
 
@@ -272,7 +221,7 @@ Picture ship_bank_device_image(int n) {
         // The buttons in hue D, which the dialog brightens step by step.
         Canvas c(88, 23, kYellow + 4);
         c.frame(0, 0, 88, 23, kYellow + 8);
-        c.centred(n == 158 ? "ENERGY" : "SEND HOME", 0, 88, 5, kYellow + 11);
+        centred(c, n == 158 ? "ENERGY" : "SEND HOME", 0, 88, 5, kYellow + 11);
         return c.picture();
     }
     if (n >= 168 && n < 186) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "canvas.h"
 #include "device_screens.h"
 #include "images.h"
 
@@ -16,59 +17,31 @@ constexpr int kWhite = 0x10, kPale = 0x20, kRed = 0x30, kGreen = 0x40, kBlue = 0
               kTeal = 0xF0;
 constexpr double kPi = 3.14159265358979323846;
 
-struct Canvas {
-    int width, height;
-    std::vector<int> pixels;
-    Canvas(int w, int h, int fill) : width(w), height(h), pixels(static_cast<size_t>(w * h), fill) {}
-    void set(int x, int y, int c) {
-        if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<size_t>(y * width + x)] = c;
-    }
-    int get(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-    void fill(int x, int y, int w, int h, int c) {
-        for (int j = y; j < y + h; ++j)
-            for (int i = x; i < x + w; ++i) set(i, j, c);
-    }
-    void frame(int x, int y, int w, int h, int c) {
-        fill(x, y, w, 1, c);
-        fill(x, y + h - 1, w, 1, c);
-        fill(x, y, 1, h, c);
-        fill(x + w - 1, y, 1, h, c);
-    }
-    // A raised button: bright rim above and left, dark below and right.
-    void button(int x, int y, int w, int h, int hue) {
-        fill(x, y, w, h, hue + 5);
-        fill(x, y, w, 2, hue + 11);
-        fill(x, y, 2, h, hue + 11);
-        fill(x, y + h - 2, w, 2, hue + 2);
-        fill(x + w - 2, y, 2, h, hue + 2);
-    }
-    void disc(double cx, double cy, double r, const std::function<int(double d)>& colour) {
-        for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
-            for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
-                double d = std::hypot(x - cx, y - cy) / r;
-                if (d <= 1.0) set(x, y, colour(d));
-            }
-    }
-    void line(double x0, double y0, double x1, double y1, int c) {
-        int n = static_cast<int>(std::max(std::abs(x1 - x0), std::abs(y1 - y0))) + 1;
-        for (int i = 0; i <= n; ++i)
-            set(static_cast<int>(std::lround(x0 + (x1 - x0) * i / n)),
-                static_cast<int>(std::lround(y0 + (y1 - y0) * i / n)), c);
-    }
-    // A filled triangle.
-    void triangle(double ax, double ay, double bx, double by, double cx, double cy, int c) {
-        auto edge = [](double px, double py, double qx, double qy, double x, double y) {
-            return (qx - px) * (y - py) - (qy - py) * (x - px);
-        };
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                double e0 = edge(ax, ay, bx, by, x, y), e1 = edge(bx, by, cx, cy, x, y),
-                       e2 = edge(cx, cy, ax, ay, x, y);
-                if ((e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0)) set(x, y, c);
-            }
-    }
-    Picture picture() const { return {width, height, pixels}; }
-};
+// A raised button: bright rim above and left, dark below and right.
+void button(Canvas& c, int x, int y, int w, int h, int hue) {
+    c.fill(x, y, w, h, hue + 5);
+    c.fill(x, y, w, 2, hue + 11);
+    c.fill(x, y, 2, h, hue + 11);
+    c.fill(x, y + h - 2, w, 2, hue + 2);
+    c.fill(x + w - 2, y, 2, h, hue + 2);
+}
+void line(Canvas& c, double x0, double y0, double x1, double y1, int colour) {
+    int n = static_cast<int>(std::max(std::abs(x1 - x0), std::abs(y1 - y0))) + 1;
+    for (int i = 0; i <= n; ++i)
+        c.set(static_cast<int>(std::lround(x0 + (x1 - x0) * i / n)),
+              static_cast<int>(std::lround(y0 + (y1 - y0) * i / n)), colour);
+}
+// A filled triangle.
+void triangle(Canvas& c, double ax, double ay, double bx, double by, double cx, double cy, int colour) {
+    auto edge = [](double px, double py, double qx, double qy, double x, double y) {
+        return (qx - px) * (y - py) - (qy - py) * (x - px);
+    };
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            double e0 = edge(ax, ay, bx, by, x, y), e1 = edge(bx, by, cx, cy, x, y), e2 = edge(cx, cy, ax, ay, x, y);
+            if ((e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0)) c.set(x, y, colour);
+        }
+}
 
 // A small mark that tells images of a kind apart: bars counting n.
 void count_marks(Canvas& c, int n, int x, int y, int colour) {
@@ -87,7 +60,7 @@ void device_symbol(Canvas& c, int slot, double cx, double cy, double r, int brig
     int col = hue + brightness;
     switch (slot % 6) {
     case 0: c.disc(cx, cy, r, [&](double d) { return d > 0.6 ? col : -1; }); break;
-    case 1: c.triangle(cx, cy - r, cx + r, cy + r, cx - r, cy + r, col); break;
+    case 1: triangle(c, cx, cy - r, cx + r, cy + r, cx - r, cy + r, col); break;
     case 2:
         c.fill(static_cast<int>(cx - r), static_cast<int>(cy - r / 3), static_cast<int>(2 * r),
                static_cast<int>(2 * r / 3), col);
@@ -95,7 +68,7 @@ void device_symbol(Canvas& c, int slot, double cx, double cy, double r, int brig
                static_cast<int>(2 * r), col);
         break;
     case 3: c.disc(cx, cy, r, [&](double) { return col; }); break;
-    case 4: c.triangle(cx - r, cy - r, cx + r, cy, cx - r, cy + r, col); break;
+    case 4: triangle(c, cx - r, cy - r, cx + r, cy, cx - r, cy + r, col); break;
     default:
         c.fill(static_cast<int>(cx - r), static_cast<int>(cy - r), static_cast<int>(2 * r), static_cast<int>(2 * r),
                col);
@@ -131,21 +104,21 @@ Picture small_icon(int colour, bool cross) {
 
 Picture button_image(int hue, bool close) {
     Canvas c(26, 26, -1);
-    c.button(0, 0, 26, 26, hue);
+    button(c, 0, 0, 26, 26, hue);
     if (close) {
         for (int i = 7; i < 19; ++i) {
             c.set(i, i, 15);
             c.set(25 - i, i, 15);
         }
     } else {
-        c.triangle(9, 6, 19, 13, 9, 20, 15);
+        triangle(c, 9, 6, 19, 13, 9, 20, 15);
     }
     return c.picture();
 }
 
 Picture lamp(int hue) {
     Canvas c(52, 22, -1);
-    c.button(0, 0, 52, 22, kSlate);
+    button(c, 0, 0, 52, 22, kSlate);
     c.disc(25.5, 10.5, 8, [&](double d) { return hue + std::clamp(15 - static_cast<int>(9 * d), 5, 15); });
     return c.picture();
 }
@@ -155,7 +128,7 @@ Picture type_picture(int type, int w, int h) {
     int hue = type >= 12 ? (type == 12 ? kDarkRed : kWhite) : (type < 4 ? kBlue : type < 8 ? kRed : kOrange);
     double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0, r = std::min(w, h) / 2.0 - 1;
     if ((type & 3) == 3 && type < 12) c.disc(cx, cy, r, [&](double d) { return d > 0.5 ? hue + 10 : hue + 5; });
-    else c.triangle(cx + r * 1.4, cy, cx - r * 1.2, cy - r, cx - r * 1.2, cy + r, hue + 10);
+    else triangle(c, cx + r * 1.4, cy, cx - r * 1.2, cy - r, cx - r * 1.2, cy + r, hue + 10);
     count_marks(c, (type & 3) + 1, 1, h - 2, 15);
     return c.picture();
 }
@@ -212,11 +185,11 @@ Picture result_picture(bool won) {
     c.frame(0, 0, 92, 48, won ? kGreen + 12 : kRed + 12);
     for (int t = -2; t <= 2; ++t) {
         if (won) {
-            c.line(30, 24 + t, 42, 36 + t, kGreen + 14);
-            c.line(42, 36 + t, 64, 10 + t, kGreen + 14);
+            line(c, 30, 24 + t, 42, 36 + t, kGreen + 14);
+            line(c, 42, 36 + t, 64, 10 + t, kGreen + 14);
         } else {
-            c.line(32 + t, 10, 60 + t, 38, kRed + 14);
-            c.line(60 + t, 10, 32 + t, 38, kRed + 14);
+            line(c, 32 + t, 10, 60 + t, 38, kRed + 14);
+            line(c, 60 + t, 10, 32 + t, 38, kRed + 14);
         }
     }
     return c.picture();
@@ -240,10 +213,10 @@ Picture nova_part(int part) {
         c.disc((w - 1) / 2.0, (h - 1) / 2.0, 8.5, [](double d) { return kOrange + 15 - static_cast<int>(8 * d); });
         break;
     case 1:
-        c.triangle(0, 2, w - 1, h / 2.0, 0, h - 3, kSlate + 10);
+        triangle(c, 0, 2, w - 1, h / 2.0, 0, h - 3, kSlate + 10);
         c.fill(0, h / 2 - 1, 12, 3, kOrange + 14);
         break;
-    case 2: c.triangle(w - 1, 0, w - 1, h - 1, 0, h / 2.0, kRed + 11); break;
+    case 2: triangle(c, w - 1, 0, w - 1, h - 1, 0, h / 2.0, kRed + 11); break;
     default:
         c.fill(4, 0, w - 8, h, kSlate + 8);
         c.fill(0, h - 6, w, 6, kSlate + 12);
@@ -280,9 +253,9 @@ Picture nova_menu() {
         c.frame(x, y, 26, 13, kPale + 9);
         for (int k = 0; k <= mode; ++k) c.fill(x + 5 + 5 * k, y + 4, 3, 5, kPale + 12);
     }
-    c.button(76, 3, 60, 17, kRed);
-    c.triangle(98, 6, 114, 11.5, 98, 17, kRed + 15);
-    c.button(76, 21, 60, 14, kSlate);
+    button(c, 76, 3, 60, 17, kRed);
+    triangle(c, 98, 6, 114, 11.5, 98, 17, kRed + 15);
+    button(c, 76, 21, 60, 14, kSlate);
     for (int i = 0; i < 8; ++i) {
         c.set(102 + i, 24 + i, 15);
         c.set(109 - i, 24 + i, 15);
@@ -293,8 +266,8 @@ Picture nova_menu() {
 // A Stasis unit: a cyan crystal, each a little different.
 Picture stasis_icon(int i) {
     Canvas c(14, 14, -1);
-    c.triangle(6.5, 0, 13, 6.5, 6.5, 13, kCyan + 9 + i % 3);
-    c.triangle(6.5, 0, 0, 6.5, 6.5, 13, kCyan + 13 - i % 3);
+    triangle(c, 6.5, 0, 13, 6.5, 6.5, 13, kCyan + 9 + i % 3);
+    triangle(c, 6.5, 0, 0, 6.5, 6.5, 13, kCyan + 13 - i % 3);
     return c.picture();
 }
 
@@ -349,9 +322,9 @@ std::vector<uint8_t> cockpit_screen_pixels() {
     // Weapon selector and its label.
     c.fill(470, 140, 148, 46, 1);
     // Auto-fire on and off, the charge bar in hue 4 and the fire button.
-    c.button(474, 191, 42, 26, kGreen);
+    button(c, 474, 191, 42, 26, kGreen);
     c.fill(488, 210, 15, 5, kRed + 2);
-    c.button(572, 191, 44, 26, kRed);
+    button(c, 572, 191, 44, 26, kRed);
     c.fill(581, 210, 23, 5, kRed + 2);
     c.fill(479, 198, 39, 9, kGreen + 3);
     c.fill(569, 198, 39, 9, kGreen + 3);
@@ -370,9 +343,9 @@ std::vector<uint8_t> cockpit_screen_pixels() {
     c.fill(472, 318, 143, 71, 0);
     c.fill(526, 397, 90, 65, 1);
     // Bridge and scanner buttons, the device panel.
-    c.button(24, 404, 56, 60, kBlue);
-    c.triangle(38, 446, 52, 414, 66, 446, kBlue + 14);
-    c.button(88, 404, 56, 60, kGreen);
+    button(c, 24, 404, 56, 60, kBlue);
+    triangle(c, 38, 446, 52, 414, 66, 446, kBlue + 14);
+    button(c, 88, 404, 56, 60, kGreen);
     c.disc(115.5, 433.5, 14, [](double d) { return d > 0.7 ? kGreen + 14 : -1; });
     c.fill(158, 406, 276, 56, 8);
     c.fill(160, 408, 272, 52, 0);
@@ -404,23 +377,23 @@ std::vector<uint8_t> scanner_screen_pixels() {
     c.fill(202, 226, 236, 140, kGreen + 6);
     c.fill(204, 228, 233, 136, 0);
     // The arrows to the previous and the next object.
-    c.button(208, 340, 52, 20, kGreen);
-    c.triangle(222, 350, 244, 343, 244, 357, kGreen + 14);
-    c.button(381, 340, 51, 20, kGreen);
-    c.triangle(417, 350, 395, 343, 395, 357, kGreen + 14);
+    button(c, 208, 340, 52, 20, kGreen);
+    triangle(c, 222, 350, 244, 343, 244, 357, kGreen + 14);
+    button(c, 381, 340, 51, 20, kGreen);
+    triangle(c, 417, 350, 395, 343, 395, 357, kGreen + 14);
     // The exit for the cockpit, and beside the minimap the bridge's, which
     // the scanner moves into place when it is opened from the bridge.
-    c.button(24, 400, 56, 60, kBlue);
-    c.triangle(38, 442, 52, 410, 66, 442, kBlue + 14);
-    c.button(212, 236, 56, 60, kOrange);
+    button(c, 24, 400, 56, 60, kBlue);
+    triangle(c, 38, 442, 52, 410, 66, 442, kBlue + 14);
+    button(c, 212, 236, 56, 60, kOrange);
     c.disc(239.5, 265.5, 14, [](double d) { return d > 0.6 ? kOrange + 14 : -1; });
     // The remote panels and the hero's own ship.
     c.fill(98, 402, 208, 56, kGreen + 6);
     c.fill(100, 404, 204, 52, 0);
     c.fill(334, 402, 208, 56, kCyan + 6);
     c.fill(336, 404, 204, 52, 0);
-    c.button(560, 400, 56, 60, kSlate);
-    c.triangle(600, 430, 572, 414, 572, 446, kWhite + 12);
+    button(c, 560, 400, 56, 60, kSlate);
+    triangle(c, 600, 430, 572, 414, 572, 446, kWhite + 12);
     std::vector<uint8_t> out;
     for (int p : c.pixels) out.push_back(static_cast<uint8_t>(std::max(p, 0)));
     return out;
@@ -532,11 +505,12 @@ std::vector<uint8_t> ship_sprite_bank() {
             double nx = std::sin(a), ny = -std::cos(a);
             if ((type & 3) == 3 && type < 12) {
                 c.disc(cx, cy, r, [&](double d) { return d > 0.55 ? hue + 9 : hue + 4; });
-                c.line(cx, cy, cx + nx * r, cy + ny * r, hue + 15);
+                line(c, cx, cy, cx + nx * r, cy + ny * r, hue + 15);
             } else {
                 double px = -ny, py = nx;
-                c.triangle(cx + nx * r, cy + ny * r, cx - nx * r * 0.8 + px * r * 0.8, cy - ny * r * 0.8 + py * r * 0.8,
-                           cx - nx * r * 0.8 - px * r * 0.8, cy - ny * r * 0.8 - py * r * 0.8, hue + 8);
+                triangle(c, cx + nx * r, cy + ny * r, cx - nx * r * 0.8 + px * r * 0.8,
+                         cy - ny * r * 0.8 + py * r * 0.8, cx - nx * r * 0.8 - px * r * 0.8,
+                         cy - ny * r * 0.8 - py * r * 0.8, hue + 8);
                 c.disc(cx + nx * r * 0.5, cy + ny * r * 0.5, std::max(1.0, r / 5), [&](double) { return hue + 15; });
             }
             frames.push_back(c.picture());

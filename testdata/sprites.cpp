@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "canvas.h"
 #include "images.h"
 
 namespace testdata {
@@ -11,28 +12,17 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-struct Canvas {
-    Picture p;
-    Canvas(int w, int h) {
-        p.width = w;
-        p.height = h;
-        p.pixels.assign(static_cast<size_t>(w * h), -1);
-    }
-    void put(int x, int y, int c) {
-        if (x >= 0 && y >= 0 && x < p.width && y < p.height) p.pixels[static_cast<size_t>(y * p.width + x)] = c;
-    }
-    void ellipse(double cx, double cy, double rx, double ry, int c) {
-        for (int y = static_cast<int>(cy - ry) - 1; y <= cy + ry + 1; ++y)
-            for (int x = static_cast<int>(cx - rx) - 1; x <= cx + rx + 1; ++x) {
-                double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
-                if (rx > 0 && ry > 0 && dx * dx + dy * dy <= 1) put(x, y, c);
-            }
-    }
-    void rect(double x0, double y0, double x1, double y1, int c) {
-        for (int y = static_cast<int>(std::floor(y0)); y < y1; ++y)
-            for (int x = static_cast<int>(std::floor(x0)); x < x1; ++x) put(x, y, c);
-    }
-};
+void ellipse(Canvas& c, double cx, double cy, double rx, double ry, int colour) {
+    for (int y = static_cast<int>(cy - ry) - 1; y <= cy + ry + 1; ++y)
+        for (int x = static_cast<int>(cx - rx) - 1; x <= cx + rx + 1; ++x) {
+            double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+            if (rx > 0 && ry > 0 && dx * dx + dy * dy <= 1) c.set(x, y, colour);
+        }
+}
+void rect(Canvas& c, double x0, double y0, double x1, double y1, int colour) {
+    for (int y = static_cast<int>(std::floor(y0)); y < y1; ++y)
+        for (int x = static_cast<int>(std::floor(x0)); x < x1; ++x) c.set(x, y, colour);
+}
 
 // Hue ramp of each creature file: the kinds look different.
 constexpr int kCreatureRamp[20] = {13, 6, 8, 7, 3, 10, 4, 11, 2, 5, 12, 1, 9, 14, 0, 6, 3, 5, 8, 10};
@@ -65,7 +55,7 @@ struct Figure {
 // A standing figure seen from view index v (0 its back, 4 its face, 2 facing
 // right on the screen, 6 left); `phase` moves the legs, arms and flashes.
 Picture figure(const Figure& f, int v, Pose pose, int phase) {
-    Canvas c(f.width, f.height);
+    Canvas c(f.width, f.height, -1);
     const double side = std::sin(v * kPi / 4), toward = -std::cos(v * kPi / 4);
     const double cx = f.width / 2.0, h = f.body_rows, top = f.ground - h;
     const int body = palette_colour(f.ramp, pose == Pose::pain ? 15 : 12);
@@ -76,43 +66,43 @@ Picture figure(const Figure& f, int v, Pose pose, int phase) {
     double swing = pose == Pose::walk ? std::sin(phase * kPi / 4) * h * 0.08 : 0;
     for (int leg = -1; leg <= 1; leg += 2) {
         double lx = cx + leg * bw * 0.45 * std::abs(toward) + side * leg * swing;
-        c.rect(lx - bw * 0.18, top + h * 0.62, lx + bw * 0.18, f.ground + 1, dark);
+        rect(c, lx - bw * 0.18, top + h * 0.62, lx + bw * 0.18, f.ground + 1, dark);
     }
-    c.ellipse(cx, top + h * 0.45, bw * 0.55, h * 0.22, body);  // trunk
-    c.ellipse(cx + side * bw * 0.15, top + h * 0.14, bw * 0.36, h * 0.12, skin);  // head
+    ellipse(c, cx, top + h * 0.45, bw * 0.55, h * 0.22, body);                     // trunk
+    ellipse(c, cx + side * bw * 0.15, top + h * 0.14, bw * 0.36, h * 0.12, skin);  // head
     // The back: a dark pack, seen from behind and from the side.
-    if (toward < 0.5) c.ellipse(cx - side * bw * 0.45, top + h * 0.42, bw * 0.32 * (1 - 0.5 * toward), h * 0.15, dark);
+    if (toward < 0.5) ellipse(c, cx - side * bw * 0.45, top + h * 0.42, bw * 0.32 * (1 - 0.5 * toward), h * 0.15, dark);
     // The front: eyes and a mouth, moved to the side it faces.
     if (toward > -0.2) {
         int eye = palette_colour(0, 15), pupil = 0;
         for (int k = -1; k <= 1; k += 2) {
             double ex = cx + side * bw * 0.32 + k * bw * 0.14 * std::max(toward, 0.25);
             if (std::abs(side) > 0.9 && k == -side) continue;  // in profile the far eye is hidden
-            c.ellipse(ex, top + h * 0.12, bw * 0.08 + 1, h * 0.025 + 1, eye);
-            c.put(static_cast<int>(ex + side * 1.5), static_cast<int>(top + h * 0.12), pupil);
+            ellipse(c, ex, top + h * 0.12, bw * 0.08 + 1, h * 0.025 + 1, eye);
+            c.set(static_cast<int>(ex + side * 1.5), static_cast<int>(top + h * 0.12), pupil);
         }
-        c.rect(cx + side * bw * 0.32 - bw * 0.12, top + h * 0.19, cx + side * bw * 0.32 + bw * 0.12, top + h * 0.205 + 1,
-               palette_colour(13, 4));
+        rect(c, cx + side * bw * 0.32 - bw * 0.12, top + h * 0.19, cx + side * bw * 0.32 + bw * 0.12,
+             top + h * 0.205 + 1, palette_colour(13, 4));
     }
     // Arms: forward (toward its heading) when striking or firing.
     bool reach = pose == Pose::melee || pose == Pose::fire;
     double arm_out = reach ? bw * (0.7 + 0.25 * (phase % 3)) : bw * 0.2;
     double ay = top + h * (pose == Pose::melee ? 0.3 + 0.06 * (phase % 3) : 0.38);
     double ax = cx + side * (bw * 0.4 + arm_out);
-    c.ellipse((cx + ax) / 2, ay, std::abs(ax - cx) / 2 + bw * 0.12, h * 0.035 + 1, body);
-    if (pose == Pose::fire) c.ellipse(ax + side * 3, ay, bw * 0.25 + 2, bw * 0.25 + 2, palette_colour(1, 15));
-    if (pose == Pose::melee && phase % 2 == 1) c.ellipse(ax, ay, bw * 0.2 + 2, bw * 0.2 + 2, palette_colour(0, 15));
-    return c.p;
+    ellipse(c, (cx + ax) / 2, ay, std::abs(ax - cx) / 2 + bw * 0.12, h * 0.035 + 1, body);
+    if (pose == Pose::fire) ellipse(c, ax + side * 3, ay, bw * 0.25 + 2, bw * 0.25 + 2, palette_colour(1, 15));
+    if (pose == Pose::melee && phase % 2 == 1) ellipse(c, ax, ay, bw * 0.2 + 2, bw * 0.2 + 2, palette_colour(0, 15));
+    return c.picture();
 }
 
 // Dying: the figure sinks and spreads; dead: a heap on the ground.
 Picture collapse(const Figure& f, int step) {
-    Canvas c(f.width, f.height);
+    Canvas c(f.width, f.height, -1);
     double h = f.body_rows * (1.0 - step / 9.0), w = f.width * (0.3 + step * 0.02);
     double cx = f.width / 2.0;
-    c.ellipse(cx, f.ground - h / 2, w / 2, h / 2, palette_colour(f.ramp, 10 - step / 2));
-    c.ellipse(cx, f.ground - h * 0.8, w / 4, h * 0.2 + 1, palette_colour(2, 12));
-    return c.p;
+    ellipse(c, cx, f.ground - h / 2, w / 2, h / 2, palette_colour(f.ramp, 10 - step / 2));
+    ellipse(c, cx, f.ground - h * 0.8, w / 4, h * 0.2 + 1, palette_colour(2, 12));
+    return c.picture();
 }
 
 }  // namespace
@@ -151,61 +141,61 @@ namespace {
 constexpr int kKeyRamp[8] = {2, 1, 3, 4, 5, 6, 14, 10};
 
 Picture key_frame(int colour, int frame, int variant) {
-    Canvas c(40, 82);
+    Canvas c(40, 82, -1);
     double squeeze = std::abs(std::cos(frame * kPi / 16)) * 0.8 + 0.2;
     int col = palette_colour(kKeyRamp[colour], 14);
-    c.ellipse(20, 14, 12 * squeeze, 12, col);
-    c.ellipse(20, 14, 6 * squeeze, 6, -1);
-    c.rect(20 - 3 * squeeze, 24, 20 + 3 * squeeze, 70, col);
-    c.rect(20, 56, 20 + 10 * squeeze, 61, col);
-    c.rect(20, 64, 20 + 8 * squeeze, 69, col);
-    c.put(20, 14, palette_colour(variant * 3, 15));
-    return c.p;
+    ellipse(c, 20, 14, 12 * squeeze, 12, col);
+    ellipse(c, 20, 14, 6 * squeeze, 6, -1);
+    rect(c, 20 - 3 * squeeze, 24, 20 + 3 * squeeze, 70, col);
+    rect(c, 20, 56, 20 + 10 * squeeze, 61, col);
+    rect(c, 20, 64, 20 + 8 * squeeze, 69, col);
+    c.set(20, 14, palette_colour(variant * 3, 15));
+    return c.picture();
 }
 
 Picture stasis_frame(int part, int frame, int frames) {
-    Canvas c(48, 140);
+    Canvas c(48, 140, -1);
     int anchor[6] = {115, 100, 70, 120, 135, 135};
     double turn = std::cos(frame * 2 * kPi / std::max(frames, 1));
     double g = anchor[part];
-    c.ellipse(24, g - 40, 14 * (0.4 + 0.6 * std::abs(turn)), 36, palette_colour(7, 13));
-    c.ellipse(24, g - 40, 5, 20, palette_colour(0, 15));
-    c.rect(10, g - 4, 38, g, palette_colour(11, 10));
-    return c.p;
+    ellipse(c, 24, g - 40, 14 * (0.4 + 0.6 * std::abs(turn)), 36, palette_colour(7, 13));
+    ellipse(c, 24, g - 40, 5, 20, palette_colour(0, 15));
+    rect(c, 10, g - 4, 38, g, palette_colour(11, 10));
+    return c.picture();
 }
 
 Picture nova_frame(int part) {
     // Anchor 60: the part lies on the floor below the middle of the frame.
-    Canvas c(48, 64);
-    c.ellipse(24, 46, 15, 14, palette_colour(5, 13));
-    for (int k = 0; k <= part; ++k) c.ellipse(15 + 6 * k, 45, 2, 2, palette_colour(2, 15));
-    return c.p;
+    Canvas c(48, 64, -1);
+    ellipse(c, 24, 46, 15, 14, palette_colour(5, 13));
+    for (int k = 0; k <= part; ++k) ellipse(c, 15 + 6 * k, 45, 2, 2, palette_colour(2, 15));
+    return c.picture();
 }
 
 Picture energy_frame(int n) {
-    Canvas c(32, 58);
-    c.rect(10, 30, 22, 56, palette_colour(12, 14));
-    c.rect(13, 26, 19, 30, palette_colour(12, 10));
-    c.rect(15, 34, 17, 52, palette_colour(9 + n % 3, 6));
-    return c.p;
+    Canvas c(32, 58, -1);
+    rect(c, 10, 30, 22, 56, palette_colour(12, 14));
+    rect(c, 13, 26, 19, 30, palette_colour(12, 10));
+    rect(c, 15, 34, 17, 52, palette_colour(9 + n % 3, 6));
+    return c.picture();
 }
 
 Picture shot_frame(int shot, int frame, int v) {
-    Canvas c(32, 32);
+    Canvas c(32, 32, -1);
     int ramp = (shot * 5) % 15;
     double stretch = v < 0 ? 1 : 1 + std::abs(std::sin(v * kPi / 4));
     double r = 8 + (frame % 2) * 2;
-    c.ellipse(16, 16, std::min(15.0, r * stretch), r, palette_colour(ramp, 12));
-    c.ellipse(16, 16, r / 2, r / 2, palette_colour(0, 15));
-    return c.p;
+    ellipse(c, 16, 16, std::min(15.0, r * stretch), r, palette_colour(ramp, 12));
+    ellipse(c, 16, 16, r / 2, r / 2, palette_colour(0, 15));
+    return c.picture();
 }
 
 Picture debris_frame(int kind, int frame) {
-    Canvas c(48, 48);
+    Canvas c(48, 48, -1);
     double r = 6 + frame * 2.5;
-    c.ellipse(24, 24, r, r * 0.8, palette_colour((kind * 4 + 1) % 15, std::max(2, 14 - frame)));
-    if (frame < 6) c.ellipse(24, 24, r / 2, r / 2, palette_colour(1, 15));
-    return c.p;
+    ellipse(c, 24, 24, r, r * 0.8, palette_colour((kind * 4 + 1) % 15, std::max(2, 14 - frame)));
+    if (frame < 6) ellipse(c, 24, 24, r / 2, r / 2, palette_colour(1, 15));
+    return c.picture();
 }
 
 std::vector<uint8_t> sprite_of(const std::vector<Picture>& frames) {
