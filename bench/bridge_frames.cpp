@@ -3,50 +3,18 @@
 // counting instructions under callgrind: the difference between two counts
 // divided by the difference of frames is the cost of one frame.
 //   valgrind --tool=callgrind build/release/bin/bridge_frames 21
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
 
 #include "battle_driver.h"
-#include "pc/clib.h"
-#include "pc/host/headless.h"
-#include "pc/machine.h"
-#include "platform/startup.h"
-#include "platform/text.h"
-#include "platform/video.h"
-#include "testdata/font.h"
-#include "testdata/sine_file.h"
+#include "screen_bench.h"
 #include "world/campaign/game_state.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/screens/bridge_screen.h"
 
-namespace {
-
-void load_font(FontIndex index, testdata::GameFont which) {
-    auto font = testdata::game_font(which);
-    fonts[index] = pc::malloc(uint32_t(font.size()));
-    std::memcpy(pc::lin(fonts[index], uint32_t(font.size())), font.data(), font.size());
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     int frames = argc > 1 ? std::atoi(argv[1]) : 1;
-    auto root = std::filesystem::temp_directory_path() / ("drune-bridge-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root);
-    pc::Config config;
-    config.root = root;
-    pc::boot(config, std::make_unique<pc::HeadlessHost>());
-    back_buffer = pc::malloc(BACK_BUFFER_SIZE);
-    auto sine = testdata::sine_file();
-    sine_table = pc::program_data(SINE_FILE_SIZE);
-    std::memcpy(pc::lin(sine_table, SINE_FILE_SIZE), sine.data(), SINE_FILE_SIZE);
-    load_font(FONT_12X22, testdata::GameFont::Large12x22);
-    load_font(FONT_7X12, testdata::GameFont::Medium7x12);
-    load_font(FONT_SMALL, testdata::GameFont::Small);
+    ScreenBench machine("bridge");
     {
         // The ships of a fight, spread over the system's picture.
         BattleDriver driver(random_battle_scene(5, 39));
@@ -87,8 +55,5 @@ int main(int argc, char** argv) {
             bridge_frame();
         }
     }
-    pc::shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
     return 0;
 }

@@ -3,39 +3,17 @@
 // instructions under callgrind: the difference between two counts divided by
 // the difference of frames is the cost of one frame.
 //   valgrind --tool=callgrind build/release/bin/star_map_frames 101
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
 
-#include "pc/clib.h"
-#include "pc/host/headless.h"
-#include "pc/machine.h"
-#include "platform/startup.h"
-#include "platform/text.h"
-#include "platform/video.h"
-#include "testdata/font.h"
-#include "testdata/sine_file.h"
+#include "screen_bench.h"
 #include "world/campaign/game_state.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/screens/star_map_screen.h"
 
 int main(int argc, char** argv) {
     int frames = argc > 1 ? std::atoi(argv[1]) : 1;
-    auto root = std::filesystem::temp_directory_path() / ("drune-star-map-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root);
-    pc::Config config;
-    config.root = root;
-    pc::boot(config, std::make_unique<pc::HeadlessHost>());
-    back_buffer = pc::malloc(BACK_BUFFER_SIZE);
-    auto sine = testdata::sine_file();
-    sine_table = pc::program_data(SINE_FILE_SIZE);
-    std::memcpy(pc::lin(sine_table, SINE_FILE_SIZE), sine.data(), SINE_FILE_SIZE);
-    auto font = testdata::game_font(testdata::GameFont::Small);
-    fonts[FONT_SMALL] = pc::malloc(uint32_t(font.size()));
-    std::memcpy(pc::lin(fonts[FONT_SMALL], uint32_t(font.size())), font.data(), font.size());
+    ScreenBench machine("star-map");
 
     // 255 stars spread over the editor's space, star i linked to i +- 1 and i +- 16.
     GameState& g = game_state();
@@ -66,8 +44,5 @@ int main(int argc, char** argv) {
         g.map_yaw = (g.map_yaw + 32) & 0x3FFF;
         draw_starmap_frame();
     }
-    pc::shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
     return 0;
 }
