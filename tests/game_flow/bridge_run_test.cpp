@@ -29,19 +29,7 @@ std::string output(const std::string& name) { return std::string(DRUNE_TEST_OUTP
 // Two rooms along +x: Nova parts lie round the start in the first, and
 // walking into the second opens the bridge's terminal (terminal 1).
 std::vector<uint8_t> nova_level() {
-    testdata::GridLevel grid;
-    grid.rows = {"01"};
-    testdata::LevelDesc level = testdata::grid_level(grid, {{}, {}});
-    level.start_x = 64;
-    level.start_y = 64;
-    level.start_camera = 128 - 60;
-    level.start_heading = 2;  // along +x
-    auto [x, y] = testdata::grid_cell_centre(grid, 1, 0);
-    for (const testdata::LevelSegmentDesc& seg : level.segments) {
-        auto corner = level.points[seg.corners[0]];
-        if (corner.first + grid.cell / 2 == x && corner.second + grid.cell / 2 == y)
-            level.sides[size_t(seg.edges[0].side)].event = 0x40 | 0;
-    }
+    testdata::LevelDesc level = terminal_level(1);
     // Within reach of the start: the set-up makes each one a part the bomb
     // misses, at random, so there are more than four.
     for (int i = 0; i < 16; ++i) {
@@ -52,8 +40,6 @@ std::vector<uint8_t> nova_level() {
         part.kind = KIND_NOVA_FIRST + i % 4;
         level.monsters.push_back(part);
     }
-    level.actions = {testdata::level_action(29, {testdata::w16(1)})};
-    level.events = {{0}};
     return testdata::level_file(level);
 }
 

@@ -35,14 +35,7 @@ std::vector<uint8_t> device_level(int terminal) {
     level.start_y = 128 + 64;
     level.start_camera = 128 - 60;
     level.start_heading = 2;  // along +x
-    auto [x, y] = testdata::grid_cell_centre(grid, 1, 1);
-    for (const testdata::LevelSegmentDesc& seg : level.segments) {
-        auto corner = level.points[seg.corners[0]];
-        if (corner.first + grid.cell / 2 == x && corner.second + grid.cell / 2 == y)
-            level.sides[size_t(seg.edges[0].side)].event = 0x40 | 0;  // its left edge, crossed once
-    }
-    level.actions = {testdata::level_action(29, {testdata::w16(static_cast<uint32_t>(terminal))})};
-    level.events = {{0}};
+    open_terminal_from_the_left(level, grid, 1, 1, static_cast<uint32_t>(terminal));
     return testdata::level_file(level);
 }
 

@@ -46,6 +46,34 @@ inline std::vector<uint8_t> two_room_level(testdata::LevelSectorDesc room0, int1
     return testdata::level_file(level);
 }
 
+// Walking into the cell at (column, row) of `grid` across its left edge opens
+// terminal `terminal` (once).
+inline void open_terminal_from_the_left(testdata::LevelDesc& level, const testdata::GridLevel& grid, int column,
+                                        int row, uint32_t terminal) {
+    auto [x, y] = testdata::grid_cell_centre(grid, column, row);
+    for (const testdata::LevelSegmentDesc& seg : level.segments) {
+        auto corner = level.points[seg.corners[0]];
+        if (corner.first + grid.cell / 2 == x && corner.second + grid.cell / 2 == y)
+            level.sides[size_t(seg.edges[0].side)].event = 0x40 | 0;
+    }
+    level.actions = {testdata::level_action(29, {testdata::w16(terminal)})};
+    level.events = {{0}};
+}
+
+// Two rooms along +x, the hero looking from the first into the second, whose
+// doorway opens terminal `terminal`.
+inline testdata::LevelDesc terminal_level(uint32_t terminal) {
+    testdata::GridLevel grid;
+    grid.rows = {"01"};
+    testdata::LevelDesc level = testdata::grid_level(grid, {{}, {}});
+    level.start_x = 64;
+    level.start_y = 64;
+    level.start_camera = 128 - 60;
+    level.start_heading = 2;  // along +x
+    open_terminal_from_the_left(level, grid, 1, 0, terminal);
+    return level;
+}
+
 class GameTest : public MachineTest {
 protected:
     void SetUp() override {

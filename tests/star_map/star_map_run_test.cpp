@@ -19,34 +19,13 @@
 namespace drune_test {
 namespace {
 
-// Two rooms along +x; walking from the first into the second opens the star
-// map's terminal (terminal 0).
-std::vector<uint8_t> terminal_level() {
-    testdata::GridLevel grid;
-    grid.rows = {"01"};
-    testdata::LevelDesc level = testdata::grid_level(grid, {{}, {}});
-    level.start_x = 64;
-    level.start_y = 64;
-    level.start_camera = 128 - 60;
-    level.start_heading = 2;  // along +x
-    auto [x, y] = testdata::grid_cell_centre(grid, 1, 0);
-    for (const testdata::LevelSegmentDesc& seg : level.segments) {
-        auto corner = level.points[seg.corners[0]];
-        if (corner.first + grid.cell / 2 == x && corner.second + grid.cell / 2 == y)
-            level.sides[size_t(seg.edges[0].side)].event = 0x40 | 0;  // its left edge, crossed once
-    }
-    level.actions = {testdata::level_action(29, {testdata::w16(0)})};
-    level.events = {{0}};
-    return testdata::level_file(level);
-}
-
 std::string output(const std::string& name) { return std::string(DRUNE_TEST_OUTPUT_DIR "/star-map-") + name + ".png"; }
 
 class StarMapRunTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        write("MAP.KLV", bytes_of(terminal_level()));
+        write("MAP.KLV", bytes_of(testdata::level_file(terminal_level(0))));  // the star map's terminal
     }
     void write_galaxy() { write("PACS/STARS.DAT", bytes_of(testdata::galaxy_file(testdata::demo_galaxy()))); }
     // Walks into the doorway: the star map is up from about tick 200 on.
