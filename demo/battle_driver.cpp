@@ -7,7 +7,7 @@
 #include "platform/primitives.h"
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
-#include "world/game_standins.h"
+#include "platform/anim_streams.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/space/combat_simulation.h"
 #include "world/space/energy_model.h"

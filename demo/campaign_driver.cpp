@@ -14,7 +14,6 @@
 #include "world/campaign/game_state.h"
 #include "world/campaign/new_campaign.h"
 #include "world/campaign/planet_picture.h"
-#include "world/game_standins.h"
 #include "world/screens/bridge_screen.h"
 #include "world/interior/level/resource_sets.h"
 

@@ -24,7 +24,6 @@
 #include "testdata/game_sound.h"
 #include "testdata/sine_file.h"
 #include "world/campaign/game_main.h"
-#include "world/game_standins.h"
 #include "world/campaign/game_state.h"
 #include "world/interior/level/level_loading.h"
 #include "world/interior/level/level_map.h"
@@ -53,7 +52,6 @@ FuzzPc::FuzzPc(bool sound_output, const std::filesystem::path& cd_sheet) {
 FuzzPc::~FuzzPc() {
     // Everything an input allocated is given back before the next: libFuzzer
     // runs an input twice, to look for a leak, whenever it does not.
-    std::vector<std::string>().swap(standin_trace());
     AIL_shutdown();
     back_buffer = 0;
     sound_bank_buffer = 0;

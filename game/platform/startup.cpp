@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ail.h"
+#include "cd_access.h"
 #include "file_io.h"
 #include "fixed_point_maths.h"
 #include "interrupt_record.h"
@@ -18,11 +19,6 @@
 #include "pc/pump.h"
 #include "world/campaign/program_image.h"
 #include "world/campaign/galaxy_file.h"
-
-// Routines of other units that the start-up and the exit path call, declared
-// here until those units bring their headers (stand-ins: standins.cpp).
-void cd_stop_audio();
-void cd_unlock_door();
 
 uint32_t level_buffer;
 uint32_t back_buffer;

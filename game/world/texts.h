@@ -158,3 +158,26 @@ struct BoardingTexts {
     const char* all_gone;
 };
 extern const BoardingTexts BOARDING_TEXTS;
+
+// The line at the bottom of the interior view on the hero's ship while
+// intruders are aboard and once they are gone; the cockpit's and the
+// bridge's status lines show the first.
+struct IntruderAlertTexts {
+    const char* aboard;
+    const char* gone;
+};
+extern const IntruderAlertTexts INTRUDER_ALERT_TEXTS;
+
+// The status line of the space screens: what befell a device (after its
+// name), and the messages of the energy model and the enemies.
+struct DeviceStatusTexts {
+    const char* destroyed;
+    const char* replaced;
+    const char* ready;
+    const char* off;
+    const char* disabled;
+    const char* reactivated;  // the hero's ship has energy again
+    const char* decloaked;
+    const char* enemy_cloaked;
+};
+extern const DeviceStatusTexts DEVICE_STATUS_TEXTS;

@@ -3,7 +3,7 @@
 #include "campaign/campaign_fixture.h"
 #include "world/campaign/course_and_jump.h"
 #include "world/campaign/new_campaign.h"
-#include "world/game_standins.h"
+#include "world/screens/space_screens.h"
 #include "world/screens/bridge_screen.h"
 #include "world/interior/level/resource_sets.h"
 

@@ -22,7 +22,6 @@
 #include "testdata/sine_file.h"
 #include "testdata/texture.h"
 #include "world/campaign/game_main.h"
-#include "world/game_standins.h"
 #include "world/interior/actors/monsters.h"
 #include "world/screens/game_menu.h"
 #include "world/campaign/game_state.h"

@@ -9,7 +9,6 @@
 #include "pc/video_card.h"
 #include "platform/ilbm_pictures.h"
 #include "platform/startup.h"
-#include "world/game_standins.h"
 #include "world/interior/render/view_fades.h"
 #include "support/png_file.h"
 

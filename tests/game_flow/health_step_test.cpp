@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
-#include "world/game_standins.h"
 #include "world/interior/actors/player_controls.h"  // max_turn_rate, max_walk_speed
 #include "world/interior/actors/health_step.h"
 #include "platform/startup.h"

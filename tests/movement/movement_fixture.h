@@ -14,7 +14,6 @@
 #include "world/campaign/game_state.h"
 #include "world/interior/level/level_loading.h"
 #include "world/interior/actors/player_movement.h"
-#include "world/game_standins.h"
 #include "world/interior/level/level_scripts.h"
 #include "world/interior/actors/player_controls.h"
 #include "world/interior/level/segment_map.h"

@@ -13,7 +13,6 @@
 #include "support/file_size_limit.h"
 #include "testdata/sine_file.h"
 #include "world/campaign/game_main.h"
-#include "world/game_standins.h"
 #include "world/interior/actors/player_controls.h"
 #include "world/interior/render/view_mode.h"
 #include "world/texts.h"

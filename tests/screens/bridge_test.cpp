@@ -10,6 +10,7 @@
 #include "world/campaign/course_and_jump.h"
 #include "world/screens/bridge_screen.h"
 #include "world/screens/cockpit_panels.h"
+#include "world/texts.h"
 #include "world/screens/space_screens.h"
 #include "world/space/bridge_actions.h"
 
@@ -237,7 +238,7 @@ TEST_F(BridgeTest, MessagesShowForHalfTheirFramesAndIntrudersKeepTheAlertOn) {
     game_state().intruder_count = 2;
     set_status_message("HELLO", nullptr, 4);
     for (int frame = 0; frame < 6; ++frame) EXPECT_TRUE(bridge_message_shows()) << frame;
-    EXPECT_STREQ(status_message.text, intruder_alert_text());
+    EXPECT_STREQ(status_message.text, INTRUDER_ALERT_TEXTS.aboard);
 }
 
 TEST_F(BridgeTest, KeysOneToFourUseReadyDevicesOnly) {

@@ -11,6 +11,7 @@
 #include "world/screens/cockpit_panels.h"
 #include "world/screens/cockpit_screen.h"
 #include "world/screens/ship_panels.h"
+#include "world/texts.h"
 #include "world/space/bridge_actions.h"
 #include "world/space/space_view.h"
 
@@ -447,7 +448,7 @@ TEST_F(CockpitTest, MessagesLastAboutHalfTheirFrames) {
     EXPECT_NEAR(frames, 50, 1);
     game_state().intruder_count = 2;
     draw_cockpit_message();
-    EXPECT_STREQ(status_message.text, intruder_alert_text());
+    EXPECT_STREQ(status_message.text, INTRUDER_ALERT_TEXTS.aboard);
     game_state().intruder_count = 0;
 }
 

@@ -10,7 +10,7 @@
 #include "maths/sine_table_fixture.h"
 #include "platform/primitives.h"
 #include "world/campaign/game_state.h"
-#include "world/game_standins.h"
+#include "platform/anim_streams.h"
 #include "world/screens/pod_screen.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/screens/cockpit_panels.h"

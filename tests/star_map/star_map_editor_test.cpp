@@ -9,7 +9,6 @@
 #include "platform/interrupt_record.h"
 #include "star_map_fixture.h"
 #include "world/campaign/galaxy_file.h"
-#include "world/game_standins.h"
 #include "world/screens/star_map_editor.h"
 #include "world/screens/text_field.h"
 #include "world/texts.h"

@@ -12,7 +12,6 @@
 #include "world/campaign/galaxy_file.h"
 #include "world/campaign/new_campaign.h"
 #include "world/campaign/planet_picture.h"
-#include "world/game_standins.h"
 #include "world/screens/star_map_editor.h"
 #include "world/screens/star_map_screen.h"
 

@@ -10,7 +10,6 @@
 #include "star_map_fixture.h"
 #include "world/campaign/new_campaign.h"
 #include "world/campaign/planet_picture.h"
-#include "world/game_standins.h"
 #include "world/screens/text_field.h"
 #include "world/texts.h"
 

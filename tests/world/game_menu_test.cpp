@@ -11,7 +11,7 @@
 #include "platform/primitives.h"
 #include "saved_games_fixture.h"
 #include "support/exit_path.h"
-#include "world/game_standins.h"
+#include "platform/cd_access.h"
 #include "world/screens/cockpit_panels.h"
 
 namespace drune_test {

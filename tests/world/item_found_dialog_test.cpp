@@ -3,7 +3,6 @@
 #include "deck_fixture.h"
 #include "support/input_feed.h"
 #include "world/screens/item_found_dialog.h"
-#include "world/game_standins.h"
 #include "world/screens/pod_screen.h"
 #include "world/texts.h"
 #include "pc/host/host.h"

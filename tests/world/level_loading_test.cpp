@@ -9,7 +9,6 @@
 #include "testdata/demo_maps.h"
 #include "testdata/level.h"
 #include "world/campaign/game_state.h"
-#include "world/game_standins.h"
 #include "world/interior/level/segment_map.h"
 #include "world/interior/level/level_loading.h"
 #include "world_fixture.h"
@@ -30,25 +29,7 @@ protected:
         return index;
     }
     Monster& monster(uint32_t i) { return *pc::at<Monster>(level_monster(i)); }
-
-    // The steps that ran through their stand-ins since the last call; the
-    // expected list drops the steps whose units have landed.
-    static std::vector<std::string> steps_run() {
-        auto steps = standin_trace();
-        standin_trace().clear();
-        return steps;
-    }
-    static std::vector<std::string> standing_in(std::vector<std::string> steps) {
-        std::erase_if(steps, [](const std::string& s) {
-            return std::find(STANDIN_STEPS.begin(), STANDIN_STEPS.end(), s) == STANDIN_STEPS.end();
-        });
-        return steps;
-    }
 };
-
-const std::vector<std::string> LEVEL_STATE_STEPS = {
-    "clear_status_message", "reset_monster_links",    "settle_player_placement",      "setup_level_monsters",
-    "build_flow_field",     "automap_compute_bounds", "select_sound_bank_and_objects"};
 
 // Level bytes with the monster records that `file` lists blanked: set-up
 // gives every record its kind's table, state and health.
@@ -59,11 +40,6 @@ std::vector<uint8_t> blank_monsters(std::vector<uint8_t> bytes, const std::vecto
         std::fill_n(bytes.begin() + record, sizeof(Monster), uint8_t{0});
     }
     return bytes;
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 }  // namespace
@@ -157,57 +133,38 @@ TEST_F(LevelLoadingTest, LoadersHandTheDeviceSlotsBetweenTheShips) {
     EXPECT_EQ(g.current_device_slots[SLOT_SHIELD].level_bits, 3);
 }
 
-TEST_F(LevelLoadingTest, LoadersRunEveryStepInItsOrder) {
+TEST_F(LevelLoadingTest, LoadersFollowTheShipTheLevelBelongsTo) {
     write_demo_game();
     create_monster_swap();
     GameState& g = game_state();
     g.player_object = space_object_ref(0);
     level_ship = g.player_object;
-    steps_run();
 
-    // From the hero's ship to a deck: its device slots are stored on leaving.
+    // From the hero's ship to the deck of the boarded ship.
     board_ship(3, 0);
     load_ship_map(0);
-    EXPECT_EQ(steps_run(), standing_in(std::vector<std::string>{"resolve_intruders", "release_monster_sprites"} +
-                                       LEVEL_STATE_STEPS +
-                                       std::vector<std::string>{"link_monsters_to_segments", "load_monster_sprites",
-                                                                "store_device_slots"}));
     EXPECT_EQ(level_ship, space_object_ref(3));
 
-    // Home: the deck goes into the actor store, the ship gets its slots back
-    // and the hero's ship's slots become the current ones.
+    // Home.
     load_base_map(0);
-    EXPECT_EQ(steps_run(), standing_in(std::vector<std::string>{"resolve_intruders", "release_monster_sprites"} +
-                                       LEVEL_STATE_STEPS +
-                                       std::vector<std::string>{"link_monsters_to_segments", "load_monster_sprites",
-                                                                "store_device_slots", "load_device_slots"}));
     EXPECT_EQ(level_ship, g.player_object);
 
-    // The deck again: its records come back from the store, then the key
-    // icons are redrawn.
+    // The deck again, its records from the actor store.
     board_ship(3, 0);
     load_ship_map(0);
-    EXPECT_EQ(steps_run(), standing_in(std::vector<std::string>{"resolve_intruders", "release_monster_sprites"} +
-                                       LEVEL_STATE_STEPS +
-                                       std::vector<std::string>{"draw_key_icons", "link_monsters_to_segments",
-                                                                "load_monster_sprites", "store_device_slots"}));
+    EXPECT_EQ(level_ship, space_object_ref(3));
 
-    // A base: no intruders resolved, device slots left alone.
+    // A base belongs to no ship.
     g.teleport_target = -5;
     load_base_map(5);
-    EXPECT_EQ(steps_run(), standing_in(std::vector<std::string>{"release_monster_sprites"} + LEVEL_STATE_STEPS +
-                                       std::vector<std::string>{"link_monsters_to_segments", "load_monster_sprites"}));
     EXPECT_EQ(level_ship, 0u);
 
     // The Didoz Uraz's lower deck belongs to no object: nothing to store on leaving it.
     g.teleport_target = 13;
     load_ship_map(13);
-    steps_run();
     g.teleport_target = 14;
     load_ship_map(14);
-    EXPECT_EQ(steps_run(), standing_in(std::vector<std::string>{"resolve_intruders", "release_monster_sprites"} +
-                                       LEVEL_STATE_STEPS +
-                                       std::vector<std::string>{"link_monsters_to_segments", "load_monster_sprites"}));
+    EXPECT_EQ(level_ship, 0u);
 }
 
 TEST_F(LevelLoadingTest, LevelSetUpPlacesThePlayerAtTheStartRecord) {

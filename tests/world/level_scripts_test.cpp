@@ -6,7 +6,6 @@
 
 #include "testdata/level.h"
 #include "world/campaign/game_state.h"
-#include "world/game_standins.h"
 #include "world/interior/level/level_loading.h"
 #include "world/interior/level/level_scripts.h"
 #include "world/interior/level/sector_animation.h"

@@ -8,7 +8,6 @@
 #include "world/campaign/dark_beings.h"
 #include "world/campaign/game_state.h"
 #include "world/campaign/new_campaign.h"
-#include "world/game_standins.h"
 #include "world/screens/bridge_screen.h"
 #include "world/interior/level/resource_sets.h"
 

@@ -8,7 +8,7 @@
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
 #include "world/campaign/new_campaign.h"
-#include "world/game_standins.h"
+#include "platform/anim_streams.h"
 #include "world/screens/star_map_screen.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/texts.h"

@@ -3,7 +3,11 @@
 #include <climits>
 #include <cstdlib>
 
-#include "world/game_standins.h"
+#include "world/screens/space_screens.h"
+#include "platform/anim_streams.h"
+#include "platform/cd_access.h"
+#include "world/screens/cinematics.h"
+#include "world/texts.h"
 #include "world/screens/game_menu.h"
 #include "world/screens/bridge_screen.h"
 #include "world/space/boarding.h"
@@ -432,11 +436,11 @@ void draw_alert_line() {
     const char* text;
     if (g.intruder_count > 0) {
         text_state.ink = alert_blink_colour(view_frame_counter);
-        text = intruder_alert_text();
+        text = INTRUDER_ALERT_TEXTS.aboard;
     } else {
         g.intruder_count = static_cast<int8_t>(g.intruder_count + 1);
         text_state.ink = kAlertColour;
-        text = intruders_gone_text();
+        text = INTRUDER_ALERT_TEXTS.gone;
     }
     int32_t x = (view_row_width - text_width(text)) / 2;
     c_print_text_at(text, x, current_view.height - font_height());

@@ -13,7 +13,6 @@
 #include "platform/text.h"
 #include "platform/video.h"
 #include "world/campaign/game_main.h"
-#include "world/game_standins.h"
 #include "world/interior/actors/monsters.h"
 #include "world/interior/level/level_map.h"
 #include "world/interior/level/resource_sets.h"

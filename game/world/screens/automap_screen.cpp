@@ -16,7 +16,7 @@
 #include "platform/video.h"
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
-#include "world/game_standins.h"
+#include "platform/cd_access.h"
 #include "world/interior/actors/player_controls.h"
 #include "world/interior/level/device_rooms.h"
 #include "world/interior/level/resource_sets.h"

@@ -22,7 +22,9 @@
 #include "world/campaign/game_state.h"
 #include "world/campaign/new_campaign.h"
 #include "world/campaign/planet_picture.h"
-#include "world/game_standins.h"
+#include "world/screens/space_screens.h"
+#include "platform/anim_streams.h"
+#include "platform/cd_access.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/screens/cockpit_panels.h"
 #include "world/screens/star_map_screen.h"
@@ -365,7 +367,7 @@ bool bridge_message_shows() {
     }
     // With the message used up, the alert stays on while intruders are aboard.
     if (g().intruder_count <= 0) return false;
-    set_status_message(intruder_alert_text(), nullptr, 1);
+    set_status_message(INTRUDER_ALERT_TEXTS.aboard, nullptr, 1);
     return true;
 }
 

@@ -16,7 +16,9 @@
 #include "platform/text.h"
 #include "platform/video.h"
 #include "world/campaign/game_state.h"
-#include "world/game_standins.h"
+#include "world/screens/space_screens.h"
+#include "platform/anim_streams.h"
+#include "world/texts.h"
 #include "world/space/boarding.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/screens/bridge_screen.h"
@@ -328,7 +330,7 @@ void draw_cockpit_message() {
     StatusMessage& m = status_message;
     if (m.frames_left <= 0 || m.text == nullptr) {
         if (game_state().intruder_count <= 0) return;
-        set_status_message(intruder_alert_text(), nullptr, 1);
+        set_status_message(INTRUDER_ALERT_TEXTS.aboard, nullptr, 1);
     }
     --m.frames_left;
     if (m.frames_left != 0 && (m.frames_left & 1) == 0) --m.frames_left;

@@ -18,7 +18,7 @@
 #include "platform/text.h"
 #include "platform/video.h"
 #include "world/campaign/game_main.h"
-#include "world/game_standins.h"
+#include "platform/cd_access.h"
 #include "world/interior/actors/hand_weapons.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/interior/render/render_visibility.h"

@@ -13,7 +13,6 @@
 #include "platform/text.h"
 #include "platform/video.h"
 #include "world/campaign/game_state.h"
-#include "world/game_standins.h"
 #include "world/interior/actors/monsters.h"
 #include "world/interior/actors/player_controls.h"
 #include "world/interior/level/device_rooms.h"

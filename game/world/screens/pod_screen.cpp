@@ -15,7 +15,7 @@
 #include "platform/text.h"
 #include "platform/video.h"
 #include "world/campaign/game_state.h"
-#include "world/game_standins.h"
+#include "platform/cd_access.h"
 #include "world/interior/actors/monsters.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/texts.h"

@@ -23,7 +23,7 @@
 #include "platform/video.h"
 #include "world/campaign/game_state.h"
 #include "world/campaign/planet_picture.h"
-#include "world/game_standins.h"
+#include "world/screens/space_screens.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/screens/cockpit_panels.h"
 #include "world/screens/scanner_panels.h"

@@ -13,7 +13,6 @@
 #include "platform/text.h"
 #include "platform/video.h"
 #include "world/campaign/game_state.h"
-#include "world/game_standins.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/screens/cockpit_panels.h"
 #include "world/screens/space_screens.h"

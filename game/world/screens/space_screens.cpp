@@ -1,6 +1,5 @@
 #include "world/screens/space_screens.h"
 
-#include "world/game_standins.h"
 #include "world/screens/bridge_screen.h"
 #include "world/screens/cockpit_screen.h"
 #include "world/screens/scanner_screen.h"

@@ -18,7 +18,6 @@
 #include "world/campaign/galaxy_file.h"
 #include "world/campaign/game_state.h"
 #include "world/campaign/new_campaign.h"
-#include "world/game_standins.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/screens/star_map_screen.h"
 #include "world/screens/text_field.h"

@@ -14,7 +14,6 @@
 #include "platform/video.h"
 #include "world/campaign/game_state.h"
 #include "world/campaign/planet_picture.h"
-#include "world/game_standins.h"
 #include "world/interior/level/level_loading.h"
 #include "world/interior/level/resource_sets.h"
 

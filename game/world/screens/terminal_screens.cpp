@@ -8,7 +8,7 @@
 #include "world/campaign/course_and_jump.h"
 #include "world/campaign/game_state.h"
 #include "platform/sound.h"
-#include "world/game_standins.h"
+#include "platform/cd_access.h"
 #include "world/interior/actors/health_step.h"
 #include "world/screens/space_screens.h"
 #include "world/screens/automap_screen.h"

@@ -6,7 +6,6 @@
 #include "platform/sound.h"
 #include "platform/text.h"
 #include "world/campaign/game_state.h"
-#include "world/game_standins.h"
 #include "world/interior/actors/monsters.h"
 #include "world/interior/level/level_map.h"
 #include "world/interior/level/resource_sets.h"

@@ -8,7 +8,8 @@
 #include "platform/sound.h"
 #include "platform/text.h"
 #include "world/campaign/game_state.h"
-#include "world/game_standins.h"
+#include "platform/anim_streams.h"
+#include "world/screens/cinematics.h"
 #include "world/space/boarding.h"
 #include "world/space/bridge_actions.h"
 #include "world/space/pursuit_courses.h"
@@ -237,13 +238,13 @@ void destroy_device(SpaceObject& ship, int slot) {
                 ship.slots[slot] = g.hold_devices[place];
                 g.hold_kinds[place] = -1;
                 g.hold_devices[place] = {0xFF, 0xFF, 0xFF, 0xFF};
-                set_status_message(DEVICE_NAMES[slot], replaced_device_text(), 100);
+                set_status_message(DEVICE_NAMES[slot], DEVICE_STATUS_TEXTS.replaced, 100);
                 play_sound(SOUND_DEVICE_REPLACED);
                 if (weapon) select_best_weapon(slot);
                 return;
             }
         }
-        set_status_message(DEVICE_NAMES[slot], destroyed_device_text(), 100);
+        set_status_message(DEVICE_NAMES[slot], DEVICE_STATUS_TEXTS.destroyed, 100);
         play_sound(SOUND_DEVICE_LOST);
         if (slot == device_panel_slot) close_device_panel();
     }

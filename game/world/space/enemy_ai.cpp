@@ -6,7 +6,6 @@
 #include "platform/primitives.h"
 #include "platform/text.h"
 #include "world/campaign/game_state.h"
-#include "world/game_standins.h"
 #include "world/space/bridge_actions.h"
 #include "world/space/combat_simulation.h"
 #include "world/space/pursuit_courses.h"
@@ -195,7 +194,7 @@ void enemy_use_devices(SpaceObject& o) {
             if (p != &o && timer_runs(*p, SLOT_DECLOAKER) && slot_level(*p, SLOT_DECLOAKER) >= level) decloaked = true;
         if (!decloaked) {
             activate_device(o, SLOT_CLOAK, level);
-            set_status_message(enemy_cloaked_text(), nullptr, 100);
+            set_status_message(DEVICE_STATUS_TEXTS.enemy_cloaked, nullptr, 100);
             if (g.target_object == object_ref(o)) cycle_target();
         }
     }
@@ -227,7 +226,7 @@ bool enemy_hack(SpaceObject& o) {
                 hero->slots[slot].timer = 0;
                 o.disable_victim = object_ref(*hero);
                 o.disable_victim_slot = static_cast<uint8_t>(slot);
-                set_status_message(DEVICE_NAMES[slot], disabled_device_text(), 100);
+                set_status_message(DEVICE_NAMES[slot], DEVICE_STATUS_TEXTS.disabled, 100);
                 if (device_panel_state != 0 && device_panel_slot == slot) {
                     device_panel_state = 2;
                     mark_device_panel();

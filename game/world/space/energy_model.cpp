@@ -8,7 +8,6 @@
 #include "platform/text.h"
 #include "world/campaign/dark_beings.h"
 #include "world/campaign/game_state.h"
-#include "world/game_standins.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/space/combat_simulation.h"
 #include "world/space/targets.h"
@@ -45,7 +44,7 @@ void reactivate_hero(SpaceObject& s) {
     if (g.reactivation_progress > 0) {
         s.hull = REACTIVATED_HULL;
         g.remembered_throttle = 0x80;
-        set_status_message(reactivated_text(), nullptr, 60);
+        set_status_message(DEVICE_STATUS_TEXTS.reactivated, nullptr, 60);
     }
 }
 
@@ -69,7 +68,8 @@ void charge_devices(SpaceObject& s, int32_t d) {
         }
         points -= cost;
         device.charge = static_cast<uint8_t>(device.charge + 1);
-        if (device.charge == DEVICE_CHARGED && is_hero(s)) set_status_message(DEVICE_NAMES[slot], device_ready_text(), 60);
+        if (device.charge == DEVICE_CHARGED && is_hero(s))
+            set_status_message(DEVICE_NAMES[slot], DEVICE_STATUS_TEXTS.ready, 60);
         slot = (slot + 1) % kActiveSlots;
         idle = 0;
     }
@@ -133,7 +133,7 @@ void decloak_others(SpaceObject& e) {
     for (SpaceObject* o = hero_ship(); o != nullptr; o = next_in_list(*o)) {
         if (o == &e || !timer_runs(*o, SLOT_CLOAK) || slot_level(*o, SLOT_CLOAK) > level) continue;
         o->slots[SLOT_CLOAK].timer = 0;
-        if (is_hero(*o)) set_status_message(decloaked_text(), nullptr, 60);
+        if (is_hero(*o)) set_status_message(DEVICE_STATUS_TEXTS.decloaked, nullptr, 60);
         if (g.target_object == g.player_object || g.target_object == 0 || g.target_object == object_ref(e))
             reset_target_cycle();
     }
@@ -265,7 +265,7 @@ void update_device_timers(SpaceObject& o) {
         if (device.timer >= LONG_TIMER && (simulation_step & 7) != 0) continue;
         if (--device.timer != 0) continue;
         if (hero) {
-            set_status_message(DEVICE_NAMES[slot], device_off_text(), 100);
+            set_status_message(DEVICE_NAMES[slot], DEVICE_STATUS_TEXTS.off, 100);
             if (device_panel_state != 0 && device_panel_slot == slot) {
                 if (device.charge == DEVICE_CHARGED) device_panel_state = 1;
                 mark_device_panel();

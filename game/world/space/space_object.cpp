@@ -5,7 +5,6 @@
 
 #include "platform/fixed_point_maths.h"
 #include "world/campaign/game_state.h"
-#include "world/game_standins.h"
 #include "world/screens/cockpit_panels.h"
 #include "world/screens/ship_panels.h"
 #include "world/texts.h"

@@ -1,7 +1,6 @@
 #include "world/space/targets.h"
 
 #include "world/campaign/game_state.h"
-#include "world/game_standins.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/space/space_object.h"
 #include "world/screens/cockpit_panels.h"

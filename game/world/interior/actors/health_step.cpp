@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "world/game_standins.h"
 #include "world/interior/actors/player_controls.h"
 #include "platform/interrupt_record.h"
 #include "platform/startup.h"

@@ -13,7 +13,6 @@
 #include "world/campaign/game_state.h"
 #include "world/campaign/new_campaign.h"
 #include "world/campaign/program_image.h"
-#include "world/game_standins.h"
 #include "world/screens/status_panel.h"
 #include "world/interior/level/level_map.h"
 #include "world/interior/actors/player_movement.h"

@@ -17,7 +17,7 @@
 #include "platform/video.h"
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
-#include "world/game_standins.h"
+#include "platform/cd_access.h"
 #include "world/texts.h"
 
 #include "world/screens/game_menu.h"

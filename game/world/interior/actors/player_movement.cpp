@@ -8,7 +8,6 @@
 #include "platform/interrupt_record.h"
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
-#include "world/game_standins.h"
 #include "world/interior/level/level_scripts.h"
 #include "world/interior/render/render_level.h"
 #include "world/interior/level/sector_animation.h"

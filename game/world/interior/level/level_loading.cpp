@@ -14,7 +14,6 @@
 #include "platform/text.h"
 #include "platform/texture_set.h"
 #include "world/campaign/game_state.h"
-#include "world/game_standins.h"
 #include "world/space/boarding.h"
 #include "world/screens/status_panel.h"
 #include "world/interior/actors/monsters.h"

@@ -9,7 +9,6 @@
 #include "platform/sound.h"
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
-#include "world/game_standins.h"
 #include "world/screens/terminal_screens.h"
 #include "world/interior/level/level_map.h"
 #include "world/interior/actors/player_movement.h"

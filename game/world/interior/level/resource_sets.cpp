@@ -8,7 +8,7 @@
 #include "platform/startup.h"
 #include "world/campaign/game_state.h"
 #include "platform/sound.h"
-#include "world/game_standins.h"
+#include "platform/anim_streams.h"
 #include "world/interior/level/level_loading.h"
 #include "world/interior/actors/monsters.h"
 

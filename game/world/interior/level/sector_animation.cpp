@@ -10,7 +10,6 @@
 #include "pc/machine.h"
 #include "platform/sound.h"
 #include "world/campaign/game_main.h"
-#include "world/game_standins.h"
 #include "world/interior/level/level_map.h"
 
 namespace {
