@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
         testdata::write_file(root / "BRIDGE.TXT", std::vector<uint8_t>(tour.begin(), tour.end()));
         std::string scan = testdata::scanner_script();
         testdata::write_file(root / "SCAN.TXT", std::vector<uint8_t>(scan.begin(), scan.end()));
+        std::string board = testdata::boarding_script();
+        testdata::write_file(root / "BOARD.TXT", std::vector<uint8_t>(board.begin(), board.end()));
         testdata::write_demo_disc(root);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "drune_demo: %s\n", e.what());

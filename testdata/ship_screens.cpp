@@ -675,4 +675,52 @@ const char* scanner_script() {
 )";
 }
 
+const char* boarding_script() {
+    return R"(# The bridge's terminal, across the hall from the automap's.
+60 key down Z
+71 key up Z
+80 key down X
+87 key up X
+100 key down Left
+166 key up Left
+180 key down Space
+181 key up Space
+# A course toward the ships on the left, time factor 16.
+270 pointer-at 144 196
+272 button left down
+273 button left up
+290 pointer-at 600 415
+292 button left down
+293 button left up
+# In reach their beams break the hull; then they board.
+2480 capture board-bridge.png
+# The scanner from the bridge, on the hero's own ship.
+2500 key down S
+2501 key up S
+2540 capture board-scanner.png
+2550 pointer-at 586 430
+2552 button left down
+2553 button left up
+2590 capture board-scanner-own.png
+# Esc: back to the bridge; Esc again: the terminal.
+2600 key down Esc
+2601 key up Esc
+2650 capture board-bridge-again.png
+2660 key down Esc
+2661 key up Esc
+2710 capture board-back.png
+# Turn round, along the hall to the automap's terminal: the boarders' dots.
+2720 key down Left
+2786 key up Left
+2800 key down W
+2855 key up W
+2870 key down Space
+2871 key up Space
+2950 capture board-automap.png
+2960 key down Esc
+2961 key up Esc
+3000 quit
+)";
+}
+
 }  // namespace testdata

@@ -35,5 +35,11 @@ const char* bridge_tour_script();
 // scanner, through the ships of the home system and the hero's own, back
 // to the cockpit and out, with pictures.
 const char* scanner_script();
+// Input for DRUNE_SCRIPT: from the demo start onto the bridge, a course
+// toward the home system's ships at time factor 16 until their beams have
+// broken the hero's hull and they board; the scanner opened from the bridge
+// on the hero's own ship, back to the bridge and out; then round to the
+// automap's terminal, whose map shows the boarders on the decks.
+const char* boarding_script();
 
 }  // namespace testdata
