@@ -18,8 +18,12 @@
 #include "platform/startup.h"
 #include "platform/video.h"
 #include "world/campaign/galaxy_file.h"
+#include "world/campaign/new_campaign.h"
 #include "world/campaign/saved_games.h"
 #include "world/interior/actors/hand_weapons.h"
+#include "world/interior/actors/monsters.h"
+#include "world/interior/level/device_rooms.h"
+#include "world/interior/level/segment_map.h"
 #include "world/interior/level/level_loading.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/interior/render/render_visibility.h"
@@ -125,6 +129,33 @@ void write_demo_saves(const std::filesystem::path& root) {
              s.teleport_target = 13;
              load_ship_map(13);
              s.level_kind = 12;
+         }},
+        {3, "the hero's ship at home, armed for remote warfare", 0, 0, 0,
+         [](GameState& s) {
+             // A new campaign on the start map, as the game begins one...
+             s.level_kind = LEVEL_KIND_HERO_SHIP;
+             s.teleport_target = 0;
+             load_level_file("MAP.KLV");
+             s.texture_file_name = texture_name_address("TEXAS\\SHAALTEX.TEX");
+             set_texture_file(s.texture_file_name);
+             load_level_textures();
+             init_level_state();
+             link_monsters_to_segments();
+             load_monster_sprites();
+             new_campaign();
+             // ...after the hero took the disabler, the damager and two
+             // devices for the hold from the decks of beaten ships.
+             SpaceObject* hero = space_object(s.player_object);
+             if (hero == nullptr) throw std::runtime_error("the new campaign has no hero's ship");
+             hero->slots[SLOT_DISABLER] = {8, 0, DEVICE_CHARGED, 0};
+             hero->slots[SLOT_DAMAGER] = {4, 0, DEVICE_CHARGED, 0};
+             for (int32_t& kind : s.hold_kinds) kind = -1;
+             s.hold_kinds[HOLD_PLACES - 1] = SLOT_SCANNER;
+             s.hold_devices[HOLD_PLACES - 1] = {4, 0, DEVICE_CHARGED, 0};
+             s.hold_kinds[HOLD_PLACES - 2] = SLOT_DECLOAKER;
+             s.hold_devices[HOLD_PLACES - 2] = {2, 0, DEVICE_CHARGED, 0};
+             level_ship = s.player_object;
+             load_device_slots(0);
          }},
     };
     for (const DemoSave& s : saves) save(s);

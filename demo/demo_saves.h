@@ -1,6 +1,7 @@
 // The demo's saved games, written by the game's own save routine on a
-// headless PC in the demo folder: a planet base, a Varg deck and a deck of
-// the Didoz Uraz, saved at different times, and one damaged file.
+// headless PC in the demo folder: a planet base, a Varg deck, a deck of the
+// Didoz Uraz and the hero's ship at home with a disabler, a damager and two
+// devices in the hold, saved at different times, and one damaged file.
 #pragma once
 
 #include <filesystem>

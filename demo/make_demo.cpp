@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
         testdata::write_file(root / "SCAN.TXT", std::vector<uint8_t>(scan.begin(), scan.end()));
         std::string board = testdata::boarding_script();
         testdata::write_file(root / "BOARD.TXT", std::vector<uint8_t>(board.begin(), board.end()));
+        std::string remote = testdata::remote_warfare_script();
+        testdata::write_file(root / "REMOTE.TXT", std::vector<uint8_t>(remote.begin(), remote.end()));
         testdata::write_demo_disc(root);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "drune_demo: %s\n", e.what());

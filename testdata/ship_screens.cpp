@@ -723,4 +723,73 @@ const char* boarding_script() {
 )";
 }
 
+const char* remote_warfare_script() {
+    return R"(# The menu (Backspace): the save of the hero's ship at home, armed, loaded.
+60 key down Backspace
+61 key up Backspace
+90 pointer-at 280 180
+92 button left down
+93 button left up
+120 pointer-at 450 150
+122 button left down
+123 button left up
+140 pointer-at 500 150
+142 button left down
+143 button left up
+210 key down Esc
+211 key up Esc
+# The combat terminal ahead; S opens the scanner on the hero's own ship.
+260 key down W
+300 key up W
+310 key down Space
+311 key up Space
+360 key down S
+361 key up S
+390 capture remote-own.png
+# Right twice: the scout, then the starbase, whose disabler holds a device
+# of the hero's.
+400 key down Right
+401 key up Right
+420 key down Right
+421 key up Right
+450 capture remote-open.png
+# Panel A: choose, the starbase's disabler (row 8), start: the contest.
+460 pointer-at 150 430
+462 button left down
+463 button left up
+480 capture remote-a-choose.png
+490 pointer-at 100 300
+492 button left down
+493 button left up
+510 capture remote-a-chosen.png
+520 pointer-at 290 440
+522 button left down
+523 button left up
+560 capture remote-contest.png
+760 capture remote-a-result.png
+# Panel B: choose, the starbase's hull, start: 20 frames later it holds.
+780 pointer-at 400 430
+782 button left down
+783 button left up
+800 capture remote-b-choose.png
+810 pointer-at 500 75
+812 button left down
+813 button left up
+830 capture remote-b-chosen.png
+840 pointer-at 525 440
+842 button left down
+843 button left up
+860 capture remote-b-delay.png
+950 capture remote-b-holding.png
+# Esc: the cockpit, the holds go on; Esc: the terminal.
+960 key down Esc
+961 key up Esc
+1000 capture remote-cockpit.png
+1010 key down Esc
+1011 key up Esc
+1050 capture remote-back.png
+1060 quit
+)";
+}
+
 }  // namespace testdata

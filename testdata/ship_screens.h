@@ -41,5 +41,11 @@ const char* scanner_script();
 // on the hero's own ship, back to the bridge and out; then round to the
 // automap's terminal, whose map shows the boarders on the decks.
 const char* boarding_script();
+// Input for DRUNE_SCRIPT: the demo's save of the hero's ship at home with a
+// disabler and a damager loaded through the menu; the cockpit's terminal, the
+// scanner on the home system's starbase: the disabler's contest against the
+// starbase's own disabler, the damager on its hull, every panel state in a
+// picture; back to the cockpit, where both keep holding, and out.
+const char* remote_warfare_script();
 
 }  // namespace testdata
