@@ -3,6 +3,7 @@
 // hero's own, and back.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <regex>
 
@@ -12,7 +13,10 @@
 #include "testdata/galaxy.h"
 #include "testdata/ship_screens.h"
 #include "world/interior/actors/monsters.h"
+#include "world/campaign/course_and_jump.h"
+#include "world/screens/bridge_screen.h"
 #include "world/screens/scanner_screen.h"
+#include "world/space/nova_bomb.h"
 #include "world/space/boarding.h"
 
 namespace drune_test {
@@ -24,6 +28,12 @@ protected:
         GameTest::SetUp();
         write("MAP.KLV", bytes_of(testdata::showcase_level()));
         write("PACS/STARS.DAT", bytes_of(testdata::galaxy_file(testdata::demo_galaxy())));
+        // What a fresh program holds, the bridge's own state too.
+        reboot();
+        nova_mode = 1;
+        time_factor_choice = 1;
+        jump_gauge = 0;
+        std::memset(gate_marker_phase, 0, sizeof gate_marker_phase);
     }
 };
 
@@ -77,6 +87,7 @@ TEST_F(ScannerRunTest, BoardedOnTheBridgeAndTheScannerFromTheBridge) {
         if (spot < 0) continue;
         ++standing;
         EXPECT_NE(g.boarding_spots[spot].target & 0x80000000u, 0u) << "spot " << spot << " in use";
+        if (spot >= 24) continue;  // those of spots 24 and up walk about the ship
         EXPECT_EQ(m.x, g.boarding_spots[spot].x);
         EXPECT_EQ(m.y, g.boarding_spots[spot].y);
     }
