@@ -16,6 +16,7 @@
 #include "testdata/font.h"
 #include "testdata/galaxy.h"
 #include "testdata/ilbm_picture.h"
+#include "testdata/playthrough_scripts.h"
 #include "testdata/ship_screens.h"
 #include "testdata/sine_file.h"
 #include "testdata/game_sound.h"
@@ -62,6 +63,10 @@ int main(int argc, char** argv) {
         testdata::write_file(root / "BOARD.TXT", std::vector<uint8_t>(board.begin(), board.end()));
         std::string remote = testdata::remote_warfare_script();
         testdata::write_file(root / "REMOTE.TXT", std::vector<uint8_t>(remote.begin(), remote.end()));
+        // The play-throughs from the new game to the defeat and to the victory.
+        for (const auto& [name, script] :
+             {std::pair{"DEFEAT.TXT", testdata::defeat_script()}, std::pair{"VICTORY.TXT", testdata::victory_script()}})
+            testdata::write_file(root / name, std::vector<uint8_t>(script.begin(), script.end()));
         testdata::write_demo_disc(root);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "drune_demo: %s\n", e.what());

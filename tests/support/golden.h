@@ -1,6 +1,7 @@
 // Pictures of the look tests kept as goldens: tests/goldens/<set>/<name>.txt
 // holds the digest of the picture and its size, <name>.png beside it shows it
-// to a person. A test compares what it drew with the digest. With
+// to a person. A test compares what it drew with the digest. A text golden
+// (a run's state, line by line) is kept the same way, as <name>.txt. With
 // DRUNE_GOLDEN_UPDATE=1 it writes both anew into the build tree's goldens
 // folder instead, and scripts/goldens copies them over the kept ones: a
 // changed picture is looked at before it is renewed, never edited by hand.
@@ -14,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,39 @@ inline void expect_golden(const std::string& set, const std::string& name, int w
     }
     EXPECT_EQ(kept, line) << set << "/" << name << " differs from its golden " << text
                           << "; look at the picture, then renew it with scripts/goldens";
+}
+
+// Compares a text with its golden, naming the first line that differs.
+inline void expect_text_golden(const std::string& set, const std::string& name, const std::string& text) {
+    namespace fs = std::filesystem;
+    if (updating_goldens()) {
+        const fs::path folder = fs::path(DRUNE_TEST_OUTPUT_DIR) / "goldens" / set;
+        fs::create_directories(folder);
+        std::ofstream(folder / (name + ".txt"), std::ios::binary) << text;
+        return;
+    }
+    const fs::path file = fs::path(DRUNE_GOLDEN_DIR) / set / (name + ".txt");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        ADD_FAILURE() << "no golden " << file << " (scripts/goldens writes it)";
+        return;
+    }
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (kept == text) return;
+    std::istringstream a(kept), b(text);
+    std::string kept_line, line;
+    for (int n = 1;; ++n) {
+        bool more_kept = static_cast<bool>(std::getline(a, kept_line));
+        bool more = static_cast<bool>(std::getline(b, line));
+        if (!more_kept) kept_line = "(end)";
+        if (!more) line = "(end)";
+        if (kept_line != line) {
+            ADD_FAILURE() << set << "/" << name << " differs from its golden " << file << " at line " << n
+                          << ":\n  kept: " << kept_line << "\n  now:  " << line
+                          << "\nif the change is meant, renew it with scripts/goldens";
+            return;
+        }
+    }
 }
 
 }  // namespace drune_test

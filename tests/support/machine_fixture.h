@@ -35,6 +35,7 @@ protected:
         pc::Config config;
         config.memory = memory;
         config.root = root_;
+        config.cd_sheet = cd_sheet_;
         pc::boot(config, std::move(host));
     }
 
@@ -55,6 +56,7 @@ protected:
     }
 
     std::filesystem::path root_;
+    std::filesystem::path cd_sheet_;  // the disc the next boot puts into the drive; empty: none
     pc::HeadlessHost* host_ = nullptr;
 };
 

@@ -183,6 +183,7 @@ void HeadlessHost::apply(const ScriptEvent& e) {
         Picture picture;
         if (!shown_picture(picture) || !write_png(e.file, picture))
             std::fprintf(stderr, "drune: no picture saved as %s\n", e.file.c_str());
+        if (capture_listener_) capture_listener_(e, picture);
         break;
     }
     case ScriptEvent::Quit: request_quit(); break;

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "host.h"
@@ -39,6 +40,10 @@ public:
 
     // Tests add input as they go.
     void add_event(const ScriptEvent& event);
+    // Called with each script capture's picture, at its tick: a test reads
+    // the game's state at the same moment.
+    using CaptureListener = std::function<void(const ScriptEvent&, const Picture&)>;
+    void set_capture_listener(CaptureListener listener) { capture_listener_ = std::move(listener); }
     void advance(uint64_t microseconds) {
         now_ += microseconds;
         pull_audio();
@@ -55,6 +60,8 @@ private:
     uint64_t end_ = kNever;
     std::vector<ScriptEvent> events_;
     size_t next_ = 0;
+
+    CaptureListener capture_listener_;
 
     std::filesystem::path audio_dump_;
     AudioSource audio_source_;

@@ -1,0 +1,132 @@
+#include "playthrough_scripts.h"
+
+namespace testdata {
+
+ScriptWriter& ScriptWriter::line(uint64_t tick, const std::string& event) {
+    text_ += std::to_string(tick) + " " + event + "\n";
+    return *this;
+}
+
+ScriptWriter& ScriptWriter::say(const std::string& text) {
+    text_ += "# " + text + "\n";
+    return *this;
+}
+
+ScriptWriter& ScriptWriter::wait(uint64_t ticks) {
+    now_ += ticks;
+    return *this;
+}
+
+ScriptWriter& ScriptWriter::until(uint64_t tick) {
+    if (tick > now_) now_ = tick;
+    return *this;
+}
+
+ScriptWriter& ScriptWriter::hold(const std::string& key, uint64_t ticks) {
+    if (ticks == 0) ticks = 1;
+    line(now_, "key down " + key);
+    line(now_ + ticks, "key up " + key);
+    now_ += ticks + 2;
+    return *this;
+}
+
+ScriptWriter& ScriptWriter::click(int x, int y) {
+    line(now_, "pointer-at " + std::to_string(x) + " " + std::to_string(y));
+    line(now_ + 2, "button left down");
+    line(now_ + 3, "button left up");
+    now_ += 6;
+    return *this;
+}
+
+ScriptWriter& ScriptWriter::capture(const std::string& moment) { return line(now_, "capture " + moment + ".png"); }
+
+ScriptWriter& ScriptWriter::quit() { return line(now_, "quit"); }
+
+namespace {
+
+// The new game: the start picture, the intro clip and the first view of the
+// hall, where the hero stands facing the cockpit's terminal.
+void new_game(ScriptWriter& s) {
+    s.say("The start picture, then the intro clip from the disc.");
+    s.wait(150).capture("start-picture");
+    s.wait(250).capture("intro");
+    s.say("The hall of the hero's ship.");
+    s.wait(1300 - s.now()).capture("interior");
+}
+
+// From the hall's upper end to the bridge's terminal on its left wall, in
+// the start's row, and into the bridge.
+void to_the_bridge(ScriptWriter& s) {
+    s.say("Back down the hall along its left wall, turn to the bridge's terminal and use it.");
+    s.hold("X", 46).hold("Left", 33);
+    s.hold("Space").wait(60);
+}
+
+}  // namespace
+
+std::string defeat_script() {
+    ScriptWriter s;
+    s.say("The defeat: the hero launches the Nova bomb at home without Stasis units to");
+    s.say("shield his ship, and the blast destroys it.");
+    new_game(s);
+    s.say("Turn left (up the hall), walk to its upper end and sweep it sideways: the");
+    s.say("Nova parts lie in a row there; the bomb is complete before the row ends.");
+    s.hold("Left", 33).hold("W", 39).hold("C", 25).capture("bomb-assembled");
+    s.hold("Z", 40);
+    to_the_bridge(s);
+    s.capture("bridge");
+    s.say("A course to the middle of the system at full throttle, time factor 16.");
+    s.click(320, 172).click(600, 415).click(446, 448);
+    s.say("Inside the innermost orbit the lamp under the Nova panel turns green.");
+    s.wait(600 - 18).capture("launch-area");
+    s.say("The Nova panel, once its clips are ready: the mode menu, mode 4, launch.");
+    s.wait(300).click(600, 360).click(530, 380).capture("nova-mode-4").click(570, 360);
+    s.say("The blast clip; its end takes the hero's ship: the defeat clip, the lost");
+    s.say("picture, a new game and the menu.");
+    s.until(2589).capture("blast");
+    s.until(2845).capture("defeat");
+    s.until(3200).capture("game-lost");
+    s.until(3650).capture("menu");
+    s.quit();
+    return s.text();
+}
+
+std::string victory_script() {
+    ScriptWriter s;
+    s.say("The victory: six Stasis units and the Nova bomb, a jump to Verita where the");
+    s.say("Didoz Uraz waits, two blasts.");
+    new_game(s);
+    s.say("Up the hall: the Stasis part at its lower end, the Nova part on the left,");
+    s.say("then the Stasis row and the Nova row at its upper end.");
+    s.hold("Left", 33).hold("Z", 13).hold("X", 12).hold("W", 40).hold("C", 20).capture("stasis-units");
+    s.hold("W", 5).hold("Z", 30).capture("bomb-assembled");
+    s.hold("X", 10).hold("X", 10).hold("X", 10).hold("X", 16).hold("Left", 33);
+    s.hold("Space").wait(60).capture("bridge");
+    s.say("A course to the gate of Verita (lower left), full throttle, time factor 16.");
+    s.click(80, 280).click(446, 448).click(600, 415).wait(700).capture("at-the-gate");
+    s.say("The gauge has lit: jump.");
+    s.click(530, 450).wait(60).capture("verita");
+    s.say("To the middle of Verita, where the Didoz Uraz is.");
+    s.click(320, 172).click(446, 448).click(600, 415).wait(800).capture("launch-area");
+    s.click(600, 360).click(530, 380).capture("nova-mode-4").click(570, 360);
+    s.wait(100).capture("blast");
+    s.wait(400).capture("halted");
+    s.say("The Dark Beings halt. Back into the ship for the parts of a second bomb.");
+    s.hold("Esc").wait(60).capture("back-aboard");
+    s.hold("Right", 33).hold("C", 14).hold("W", 29).hold("C", 30).capture("second-bomb");
+    s.hold("Z", 45).hold("X", 46).hold("Left", 33);
+    s.hold("Space").wait(60).capture("bridge-again");
+    s.say("Still in the launch area: the second blast zeroes the Didoz Uraz again.");
+    s.wait(300).click(600, 360).click(530, 380).click(570, 360);
+    s.until(4567).capture("second-blast");
+    s.say("The victory: its picture, its clip, the second picture; a key starts a new");
+    s.say("game with the menu.");
+    s.until(4800).capture("victory-picture");
+    s.until(5020).capture("victory");
+    s.until(6100).capture("victory-end");
+    s.hold("Space").wait(200).capture("menu");
+    s.quit();
+    return s.text();
+}
+
+}  // namespace testdata

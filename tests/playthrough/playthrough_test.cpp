@@ -1,0 +1,146 @@
+// The whole game played through headless, as a person plays it: the demo
+// game directory that drune_demo writes, its disc in the drive, and one of
+// its scripts (DEFEAT.TXT, VICTORY.TXT) from the new game to the end. Every
+// picture the script captures is compared with its golden, and so is the text
+// of the campaign's state at those moments (tests/goldens/playthrough/<run>/).
+// Each run plays in a process of its own, as a fresh program would.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game_flow/game_fixture.h"
+#include "support/picture_golden.h"
+#include "support/png_file.h"
+#include "world/campaign/dark_beings.h"
+#include "world/space/nova_bomb.h"
+#include "world/space/space_object.h"
+
+namespace drune_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string system_name(int32_t s) {
+    const GameState& g = game_state();
+    if (s < 0 || static_cast<uint32_t>(s) >= g.star_count || s >= MAX_STAR_SYSTEMS) return "-";
+    std::string name(g.star_table[s].name, sizeof g.star_table[s].name);
+    name = name.substr(0, name.find('\0'));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return std::to_string(s) + " " + name;
+}
+
+// What the campaign stands at: one line a moment.
+std::string campaign_state() {
+    const GameState& g = game_state();
+    std::ostringstream line;
+    line << "screen " << int(current_screen) << ", level " << g.level_kind << " at (" << g.player_x << "," << g.player_y
+         << ") heading " << g.player_heading << ", system " << system_name(g.hero_system);
+    if (const SpaceObject* hero = hero_ship()) line << ", hull " << hero->hull;
+    if (current_screen == SCREEN_BRIDGE && in_nova_range()) line << " (in the launch area)";
+    line << ", health " << g.health << ", energy " << g.energy << ", stasis " << g.stasis_units << ", nova "
+         << g.nova_parts;
+    line << "; dark beings at (" << g.dark_beings_pos[0] << "," << g.dark_beings_pos[1] << "," << g.dark_beings_pos[2]
+         << ")";
+    if (g.ravaged_system >= 0) line << " staying at " << system_name(g.ravaged_system);
+    int left = 0;
+    for (int32_t entry : g.dark_beings_route) {
+        if (entry == DARK_BEINGS_ROUTE_END) break;
+        left += entry >= 0;
+    }
+    const int32_t next = dark_beings_next_route_index();
+    if (next >= 0) line << " heading for " << system_name(g.dark_beings_route[next]);
+    line << ", route left " << left;
+    if (g.dark_beings_halted) line << ", halted";
+    return line.str();
+}
+
+class PlaythroughLook : public GameTest {
+protected:
+    static fs::path output() { return fs::path(DRUNE_TEST_OUTPUT_DIR) / "playthrough"; }
+
+    // The demo directory as drune_demo writes it, once per test program (a
+    // folder of its own, as ctest runs the plays side by side).
+    static fs::path demo() { return output() / ("demo-game-" + std::to_string(getpid())); }
+    static void SetUpTestSuite() {
+        fs::remove_all(demo());
+        const std::string command = std::string("'") + DRUNE_DEMO_PROGRAM + "' '" + demo().string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    static void TearDownTestSuite() { fs::remove_all(demo()); }
+
+    void SetUp() override {
+        GameTest::SetUp();
+        fs::copy(demo(), root_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        cd_sheet_ = root_ / "CD" / "KELVA.CUE";
+        reboot();
+    }
+
+    // Plays the demo folder's script `file` in a child process; compares its
+    // pictures and the state text with the goldens of `run`.
+    void play(const std::string& run, const std::string& file) {
+        const fs::path pictures = output() / run;
+        fs::remove_all(pictures);
+        fs::create_directories(pictures);
+        const std::string script = read(file);
+        ASSERT_FALSE(script.empty()) << file << " is missing from the demo folder";
+        std::vector<pc::ScriptEvent> events = pc::parse_script(script);
+        for (pc::ScriptEvent& e : events)
+            if (e.kind == pc::ScriptEvent::Capture) e.file = (pictures / e.file).string();
+        const fs::path states = pictures / "state.txt";
+        const fs::path console = pictures / "console.txt";
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::ofstream state_out(states, std::ios::binary);
+            host_->set_capture_listener([&](const pc::ScriptEvent& e, const pc::Picture&) {
+                state_out << e.tick << " " << fs::path(e.file).stem().string() << ": " << campaign_state() << "\n";
+                state_out.flush();
+            });
+            for (const pc::ScriptEvent& e : events) host_->add_event(e);
+            std::string program = "DRUNE.EXE";
+            char* argv[] = {program.data(), nullptr};
+            pc::console_capture(true);
+            const int status = pc::run_dos_program(&pc::dos_main, 1, argv);
+            std::ofstream(console, std::ios::binary) << pc::console_captured() << "\nstatus " << status << "\n";
+            state_out.close();
+            std::_Exit(status == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << run << ": the game did not end (" << status << ")";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << read_text(console);
+
+        const std::string set = "playthrough/" + run;
+        int captures = 0;
+        for (const pc::ScriptEvent& e : events) {
+            if (e.kind != pc::ScriptEvent::Capture) continue;
+            ++captures;
+            pc::Picture picture;
+            picture.pixels = read_png(e.file, picture.width, picture.height);
+            ASSERT_FALSE(picture.pixels.empty()) << "no picture " << e.file;
+            expect_picture_golden(set, fs::path(e.file).stem().string(), picture);
+        }
+        EXPECT_GT(captures, 0);
+        expect_text_golden(set, "state", read_text(states));
+    }
+
+    static std::string read_text(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(PlaythroughLook, Defeat) { play("defeat", "DEFEAT.TXT"); }
+TEST_F(PlaythroughLook, Victory) { play("victory", "VICTORY.TXT"); }
+
+}  // namespace
+}  // namespace drune_test
