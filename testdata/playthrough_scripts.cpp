@@ -64,6 +64,18 @@ void to_the_bridge(ScriptWriter& s) {
 
 }  // namespace
 
+namespace {
+
+// The game menu on the hall's view: slot 3 (empty in the demo folder), then
+// SAVE or LOAD with its question answered yes.
+void menu_on_slot_3(ScriptWriter& s, const std::string& what) {
+    s.say("The game menu: slot 3, " + what + ", yes.");
+    s.hold("Backspace").wait(30).click(280, 185);
+    s.click(what == "SAVE" ? 560 : 450, 150).wait(10).click(500, 150);
+}
+
+}  // namespace
+
 std::string defeat_script() {
     ScriptWriter s;
     s.say("The defeat: the hero launches the Nova bomb at home without Stasis units to");
@@ -81,15 +93,39 @@ std::string defeat_script() {
     s.wait(600 - 18).capture("launch-area");
     s.say("The Nova panel, once its clips are ready: the mode menu, mode 4, launch.");
     s.wait(300).click(600, 360).click(530, 380).capture("nova-mode-4").click(570, 360);
+    const uint64_t launch = s.now() - 6;
     s.say("The blast clip; its end takes the hero's ship: the defeat clip, the lost");
     s.say("picture, a new game and the menu.");
-    s.until(2589).capture("blast");
-    s.until(2845).capture("defeat");
-    s.until(3200).capture("game-lost");
-    s.until(3650).capture("menu");
+    s.until(launch + 86).capture("blast");
+    s.until(launch + 342).capture("defeat");
+    s.until(launch + 697).capture("game-lost");
+    s.until(launch + 1147).capture("menu");
     s.quit();
     return s.text();
 }
+
+namespace {
+
+// From the saved game's moment on (the second bomb complete, in the hall's
+// upper end) to the victory.
+void victory_second_half(ScriptWriter& s) {
+    s.say("Back to the bridge's terminal.");
+    s.hold("Z", 45).hold("X", 21).hold("Left", 33);
+    s.hold("Space").wait(60).capture("bridge-again");
+    s.say("Still in the launch area: the second blast zeroes the Didoz Uraz again.");
+    s.wait(300).click(600, 360).click(530, 380).click(570, 360);
+    const uint64_t launch = s.now() - 6;
+    s.until(launch + 146).capture("second-blast");
+    s.say("The victory: its picture, its clip, the second picture; a key starts a new");
+    s.say("game with the menu.");
+    s.until(launch + 379).capture("victory-picture");
+    s.until(launch + 599).capture("victory");
+    s.until(launch + 1679).capture("victory-end");
+    s.hold("Space").wait(200).capture("menu");
+    s.quit();
+}
+
+}  // namespace
 
 std::string victory_script() {
     ScriptWriter s;
@@ -114,18 +150,21 @@ std::string victory_script() {
     s.say("The Dark Beings halt. Back into the ship for the parts of a second bomb.");
     s.hold("Esc").wait(60).capture("back-aboard");
     s.hold("Right", 33).hold("C", 14).hold("W", 29).hold("C", 30).capture("second-bomb");
-    s.hold("Z", 45).hold("X", 46).hold("Left", 33);
-    s.hold("Space").wait(60).capture("bridge-again");
-    s.say("Still in the launch area: the second blast zeroes the Didoz Uraz again.");
-    s.wait(300).click(600, 360).click(530, 380).click(570, 360);
-    s.until(4567).capture("second-blast");
-    s.say("The victory: its picture, its clip, the second picture; a key starts a new");
-    s.say("game with the menu.");
-    s.until(4800).capture("victory-picture");
-    s.until(5020).capture("victory");
-    s.until(6100).capture("victory-end");
-    s.hold("Space").wait(200).capture("menu");
-    s.quit();
+    s.say("Standing still (how fast the hero walks is not part of a saved game):");
+    s.wait(30);
+    menu_on_slot_3(s, "SAVE");
+    s.wait(60).capture("saved").hold("Esc").wait(10);
+    victory_second_half(s);
+    return s.text();
+}
+
+std::string loaded_victory_script() {
+    ScriptWriter s;
+    s.say("The victory's second half from the game it saved in slot 3.");
+    new_game(s);
+    menu_on_slot_3(s, "LOAD");
+    s.wait(60).capture("loaded").hold("Esc").wait(10);
+    victory_second_half(s);
     return s.text();
 }
 

@@ -1,7 +1,8 @@
 // The demo's play-throughs: headless input scripts that play the demo game
 // from the new game to its end, written in the game's own ticks (the
 // interior's frame is 3 ticks) with the pointer at absolute positions.
-// drune_demo writes them into the demo folder as DEFEAT.TXT and VICTORY.TXT;
+// drune_demo writes them into the demo folder as DEFEAT.TXT, VICTORY.TXT and
+// LOADED.TXT;
 // each `capture` names a moment that the play-through test compares with its
 // golden.
 #pragma once
@@ -38,7 +39,10 @@ private:
 
 // From the new game to the defeat cinematic and the menu after it.
 std::string defeat_script();
-// From the new game to the victory cinematic.
+// From the new game to the victory cinematic, saving the game in slot 3
+// half way.
 std::string victory_script();
+// From the new game, the load of that save, to the victory cinematic.
+std::string loaded_victory_script();
 
 }  // namespace testdata

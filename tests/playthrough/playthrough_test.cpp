@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -84,23 +85,26 @@ protected:
     }
 
     // Plays the demo folder's script `file` in a child process; compares its
-    // pictures and the state text with the goldens of `run`.
-    void play(const std::string& run, const std::string& file) {
+    // pictures and the state text with the goldens of `run`. The campaign's
+    // state by moment.
+    std::map<std::string, std::string> play(const std::string& run, const std::string& file) {
+        std::map<std::string, std::string> states;
         const fs::path pictures = output() / run;
         fs::remove_all(pictures);
         fs::create_directories(pictures);
         const std::string script = read(file);
-        ASSERT_FALSE(script.empty()) << file << " is missing from the demo folder";
+        EXPECT_FALSE(script.empty()) << file << " is missing from the demo folder";
         std::vector<pc::ScriptEvent> events = pc::parse_script(script);
         for (pc::ScriptEvent& e : events)
             if (e.kind == pc::ScriptEvent::Capture) e.file = (pictures / e.file).string();
-        const fs::path states = pictures / "state.txt";
+        const fs::path state_file = pictures / "state.txt";
         const fs::path console = pictures / "console.txt";
 
         const pid_t child = fork();
-        ASSERT_GE(child, 0);
+        EXPECT_GE(child, 0);
+        if (child < 0) return states;
         if (child == 0) {
-            std::ofstream state_out(states, std::ios::binary);
+            std::ofstream state_out(state_file, std::ios::binary);
             host_->set_capture_listener([&](const pc::ScriptEvent& e, const pc::Picture&) {
                 state_out << e.tick << " " << fs::path(e.file).stem().string() << ": " << campaign_state() << "\n";
                 state_out.flush();
@@ -115,8 +119,8 @@ protected:
             std::_Exit(status == 0 ? 0 : 1);
         }
         int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << run << ": the game did not end (" << status << ")";
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << run << ": the game did not end (" << status << ")";
         EXPECT_EQ(WEXITSTATUS(status), 0) << read_text(console);
 
         const std::string set = "playthrough/" + run;
@@ -126,11 +130,19 @@ protected:
             ++captures;
             pc::Picture picture;
             picture.pixels = read_png(e.file, picture.width, picture.height);
-            ASSERT_FALSE(picture.pixels.empty()) << "no picture " << e.file;
-            expect_picture_golden(set, fs::path(e.file).stem().string(), picture);
+            EXPECT_FALSE(picture.pixels.empty()) << "no picture " << e.file;
+            if (!picture.pixels.empty()) expect_picture_golden(set, fs::path(e.file).stem().string(), picture);
         }
         EXPECT_GT(captures, 0);
-        expect_text_golden(set, "state", read_text(states));
+        const std::string text = read_text(state_file);
+        expect_text_golden(set, "state", text);
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t space = line.find(' '), colon = line.find(": ");
+            if (space != std::string::npos && colon != std::string::npos)
+                states[line.substr(space + 1, colon - space - 1)] = line.substr(colon + 2);
+        }
+        return states;
     }
 
     static std::string read_text(const fs::path& path) {
@@ -140,7 +152,16 @@ protected:
 };
 
 TEST_F(PlaythroughLook, Defeat) { play("defeat", "DEFEAT.TXT"); }
-TEST_F(PlaythroughLook, Victory) { play("victory", "VICTORY.TXT"); }
+// The victory saves the game half way; a new game that loads that save and
+// plays on reaches the same states: saving and loading change nothing.
+TEST_F(PlaythroughLook, VictoryAndFromItsSave) {
+    std::map<std::string, std::string> won = play("victory", "VICTORY.TXT");
+    ASSERT_TRUE(exists("OLD_ONES/KLVSAVE3.SAV"));
+    std::map<std::string, std::string> loaded = play("loaded", "LOADED.TXT");
+    EXPECT_EQ(loaded["loaded"], won["saved"]);
+    for (const char* moment : {"bridge-again", "second-blast", "victory-picture", "victory", "victory-end", "menu"})
+        EXPECT_EQ(loaded[moment], won[moment]) << moment;
+}
 
 }  // namespace
 }  // namespace drune_test
