@@ -56,9 +56,10 @@ void new_game(ScriptWriter& s) {
 
 // From the hall's upper end to the bridge's terminal on its left wall, in
 // the start's row, and into the bridge.
-void to_the_bridge(ScriptWriter& s) {
-    s.say("Back down the hall along its left wall, turn to the bridge's terminal and use it.");
-    s.hold("X", 46).hold("Left", 33);
+void to_the_bridge(ScriptWriter& s, uint64_t back) {
+    s.say("Back down the hall to the start's row, sideways to its left wall (the bridge's");
+    s.say("terminal), turn to it and use it.");
+    s.hold("X", back).hold("Z", 30).hold("Left", 33);
     s.hold("Space").wait(60);
 }
 
@@ -66,11 +67,11 @@ void to_the_bridge(ScriptWriter& s) {
 
 namespace {
 
-// The game menu on the hall's view: slot 3 (empty in the demo folder), then
+// The game menu on the hall's view: slot 4 (empty in the demo folder), then
 // SAVE or LOAD with its question answered yes.
-void menu_on_slot_3(ScriptWriter& s, const std::string& what) {
-    s.say("The game menu: slot 3, " + what + ", yes.");
-    s.hold("Backspace").wait(30).click(280, 185);
+void menu_on_slot_4(ScriptWriter& s, const std::string& what) {
+    s.say("The game menu: slot 4, " + what + ", yes.");
+    s.hold("Backspace").wait(30).click(108, 298);
     s.click(what == "SAVE" ? 560 : 450, 150).wait(10).click(500, 150);
 }
 
@@ -84,8 +85,8 @@ std::string defeat_script() {
     s.say("Turn left (up the hall), walk to its upper end and sweep it sideways: the");
     s.say("Nova parts lie in a row there; the bomb is complete before the row ends.");
     s.hold("Left", 33).hold("W", 39).hold("C", 25).capture("bomb-assembled");
-    s.hold("Z", 40);
-    to_the_bridge(s);
+    s.hold("Z", 32);
+    to_the_bridge(s, 22);
     s.capture("bridge");
     s.say("A course to the middle of the system at full throttle, time factor 16.");
     s.click(320, 172).click(600, 415).click(446, 448);
@@ -110,8 +111,9 @@ namespace {
 // upper end) to the victory.
 void victory_second_half(ScriptWriter& s) {
     s.say("Back to the bridge's terminal.");
-    s.hold("Z", 45).hold("X", 21).hold("Left", 33);
-    s.hold("Space").wait(60).capture("bridge-again");
+    s.hold("Z", 30);
+    to_the_bridge(s, 24);
+    s.capture("bridge-again");
     s.say("Still in the launch area: the second blast zeroes the Didoz Uraz again.");
     s.wait(300).click(600, 360).click(530, 380).click(570, 360);
     const uint64_t launch = s.now() - 6;
@@ -135,9 +137,9 @@ std::string victory_script() {
     s.say("Up the hall: the Stasis part at its lower end, the Nova part on the left,");
     s.say("then the Stasis row and the Nova row at its upper end.");
     s.hold("Left", 33).hold("Z", 13).hold("X", 12).hold("W", 40).hold("C", 20).capture("stasis-units");
-    s.hold("W", 5).hold("Z", 30).capture("bomb-assembled");
-    s.hold("X", 10).hold("X", 10).hold("X", 10).hold("X", 16).hold("Left", 33);
-    s.hold("Space").wait(60).capture("bridge");
+    s.hold("W", 5).hold("Z", 20).capture("bomb-assembled");
+    to_the_bridge(s, 25);
+    s.capture("bridge");
     s.say("A course to the gate of Verita (lower left), full throttle, time factor 16.");
     s.click(80, 280).click(446, 448).click(600, 415).wait(700).capture("at-the-gate");
     s.say("The gauge has lit: jump.");
@@ -149,10 +151,10 @@ std::string victory_script() {
     s.wait(400).capture("halted");
     s.say("The Dark Beings halt. Back into the ship for the parts of a second bomb.");
     s.hold("Esc").wait(60).capture("back-aboard");
-    s.hold("Right", 33).hold("C", 14).hold("W", 29).hold("C", 30).capture("second-bomb");
+    s.hold("Right", 33).hold("C", 10).hold("W", 29).hold("C", 30).capture("second-bomb");
     s.say("Standing still (how fast the hero walks is not part of a saved game):");
     s.wait(30);
-    menu_on_slot_3(s, "SAVE");
+    menu_on_slot_4(s, "SAVE");
     s.wait(60).capture("saved").hold("Esc").wait(10);
     victory_second_half(s);
     return s.text();
@@ -160,9 +162,9 @@ std::string victory_script() {
 
 std::string loaded_victory_script() {
     ScriptWriter s;
-    s.say("The victory's second half from the game it saved in slot 3.");
+    s.say("The victory's second half from the game it saved in slot 4.");
     new_game(s);
-    menu_on_slot_3(s, "LOAD");
+    menu_on_slot_4(s, "LOAD");
     s.wait(60).capture("loaded").hold("Esc").wait(10);
     victory_second_half(s);
     return s.text();

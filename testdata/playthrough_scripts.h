@@ -39,7 +39,7 @@ private:
 
 // From the new game to the defeat cinematic and the menu after it.
 std::string defeat_script();
-// From the new game to the victory cinematic, saving the game in slot 3
+// From the new game to the victory cinematic, saving the game in slot 4
 // half way.
 std::string victory_script();
 // From the new game, the load of that save, to the victory cinematic.
