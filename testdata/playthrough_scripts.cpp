@@ -140,6 +140,11 @@ std::string victory_script() {
     s.hold("W", 5).hold("Z", 20).capture("bomb-assembled");
     to_the_bridge(s, 25);
     s.capture("bridge");
+    s.say("A look round from the bridge: the scanner (S; Esc back), the star map (G; its");
+    s.say("Bridge button back) and the cockpit (C; P back).");
+    s.hold("S").wait(40).capture("scanner").hold("Esc").wait(40);
+    s.hold("G").wait(40).capture("star-map").click(115, 392).wait(40);
+    s.hold("C").wait(40).capture("cockpit").hold("P").wait(40);
     s.say("A course to the gate of Verita (lower left), full throttle, time factor 16.");
     s.click(80, 280).click(446, 448).click(600, 415).wait(700).capture("at-the-gate");
     s.say("The gauge has lit: jump.");
