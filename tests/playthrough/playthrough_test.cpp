@@ -81,6 +81,10 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         fs::copy(demo(), root_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        // The saves keep their times: the menu frames them by age.
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(demo()))
+            if (e.is_regular_file())
+                fs::last_write_time(root_ / fs::relative(e.path(), demo()), fs::last_write_time(e.path()));
         cd_sheet_ = root_ / "CD" / "KELVA.CUE";
         reboot();
     }
