@@ -1,6 +1,7 @@
 // The whole game played through headless, as a person plays it: the demo
 // game directory that drune_demo writes, its disc in the drive, and one of
-// its scripts (DEFEAT.TXT, VICTORY.TXT) from the new game to the end. Every
+// its scripts (DEFEAT.TXT, VICTORY.TXT, LOADED.TXT) from the new game to the
+// end. Every
 // picture the script captures is compared with its golden, and so is the text
 // of the campaign's state at those moments (tests/goldens/playthrough/<run>/).
 // Each run plays in a process of its own, as a fresh program would.
@@ -156,11 +157,25 @@ protected:
     }
 };
 
-TEST_F(PlaythroughLook, Defeat) { play("defeat", "DEFEAT.TXT"); }
+bool holds(const std::string& state, const std::string& part) { return state.find(part) != std::string::npos; }
+
+TEST_F(PlaythroughLook, Defeat) {
+    std::map<std::string, std::string> lost = play("defeat", "DEFEAT.TXT");
+    EXPECT_TRUE(holds(lost["launch-area"], "nova 15")) << "the bomb is complete";
+    EXPECT_TRUE(holds(lost["defeat"], "hull 0 ")) << "the blast took the hero's ship";
+    EXPECT_TRUE(holds(lost["menu"], "system 94 Negamxe, hull 150, health 101, energy 500, stasis 0, nova 0"))
+        << "a new campaign";
+}
+
 // The victory saves the game half way; a new game that loads that save and
 // plays on reaches the same states: saving and loading change nothing.
 TEST_F(PlaythroughLook, VictoryAndFromItsSave) {
     std::map<std::string, std::string> won = play("victory", "VICTORY.TXT");
+    EXPECT_TRUE(holds(won["verita"], "system 54 Verita")) << "the jump";
+    EXPECT_TRUE(holds(won["halted"], ", halted")) << "the first zeroing of the Didoz Uraz";
+    EXPECT_TRUE(holds(won["halted"], "hull 150")) << "six Stasis units took the whole blast";
+    EXPECT_TRUE(holds(won["menu"], "system 94 Negamxe, hull 150, health 101, energy 500, stasis 0, nova 0"))
+        << "a new campaign after the victory";
     ASSERT_TRUE(exists("OLD_ONES/KLVSAVE4.SAV"));
     std::map<std::string, std::string> loaded = play("loaded", "LOADED.TXT");
     EXPECT_EQ(loaded["loaded"], won["saved"]);
