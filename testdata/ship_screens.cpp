@@ -541,60 +541,86 @@ std::vector<uint8_t> space_effect_bank() {
     return offset_bank({lif_sprite(24, 24, dying), lif_sprite(40, 40, drain)});
 }
 
-const char* cockpit_fight_script() {
-    return R"(# Walk to the combat terminal ahead of the start and use it.
-110 key down W
-150 key up W
-160 key down Space
-161 key up Space
-200 capture cockpit-open.png
-# Click the orange ship at the lower left: the new target.
-210 pointer -400 -300
-212 pointer 36 117
-214 button left down
-215 button left up
-230 capture cockpit-target.png
-# Shields up (key 2), fire by hand, auto-fire keeps firing.
-240 key down 2
-241 key up 2
-250 pointer -400 -300
-252 pointer 270 100
-254 button left down
-255 button left up
+std::string engage_script() {
+    return R"(# Across the hall from the automap's terminal: the bridge's. Strafe left,
+# step back, turn round and use it.
+60 key down Z
+71 key up Z
+80 key down X
+87 key up X
+100 key down Left
+166 key up Left
+180 key down Space
+181 key up Space
+260 capture fight-bridge.png
+# A course at the imperial scout (the blue ship right of the centre) at
+# time factor 16: the scout comes to meet the hero's ship.
+270 pointer-at 488 174
+272 button left down
+273 button left up
+290 pointer-at 600 415
+292 button left down
+293 button left up
+380 capture fight-near.png
+# Engage: the cockpit, with the ships within reach.
+400 key down C
+401 key up C
+)";
+}
+
+std::string cockpit_fight_script() {
+    return engage_script() + R"(430 capture cockpit-open.png
+# The device panel: the shield's status under the pointer, then its page:
+# an enemy's disabler has switched it off (the ring of lamps); a click
+# closes the page.
+440 pointer-at 204 420
+450 capture cockpit-status.png
+452 button left down
+453 button left up
+460 capture cockpit-device.png
+470 pointer-at 300 445
+472 button left down
+473 button left up
+480 capture cockpit-closed.png
+# Click the scout: fly at it. Fire by hand; auto-fire keeps firing.
+510 pointer-at 118 150
+512 button left down
+513 button left up
+520 pointer-at 544 200
+522 button left down
+523 button left up
+530 capture cockpit-target.png
 # Throttle: drag the slider from the left to the right.
-270 pointer -400 -300
-272 pointer 256 115
-274 button left down
-276 pointer 10 0
-279 pointer 10 0
-282 pointer 10 0
-285 button left up
+540 pointer-at 512 231
+542 button left down
+545 pointer-at 540 231
+548 pointer-at 570 231
+551 pointer-at 600 231
+554 button left up
 # Approach the target.
-300 pointer -400 -300
-302 pointer 270 127
-304 button left down
-305 button left up
-360 capture cockpit-fight.png
+560 pointer-at 544 254
+562 button left down
+563 button left up
+620 capture cockpit-fight.png
 # Turn the view with A, and a screenshot.
-370 key down A
-420 key up A
-430 key down F2
-431 key up F2
-440 capture cockpit-turned.png
+630 key down A
+680 key up A
+690 key down F2
+691 key up F2
+700 capture cockpit-turned.png
 # A course clicked into the plane, then evasive.
-450 pointer -400 -300
-452 pointer 115 120
-454 button left down
-455 button left up
-470 pointer -400 -300
-472 pointer 270 140
-474 button left down
-475 button left up
-560 capture cockpit-later.png
-600 key down Esc
-601 key up Esc
-640 capture cockpit-back.png
-650 quit
+710 pointer-at 230 250
+712 button left down
+713 button left up
+720 pointer-at 544 279
+722 button left down
+723 button left up
+800 capture cockpit-later.png
+# Esc: back at the terminal.
+820 key down Esc
+821 key up Esc
+860 capture cockpit-back.png
+870 quit
 )";
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace testdata {
@@ -25,9 +26,13 @@ std::vector<uint8_t> ship_panel_bank();
 std::vector<uint8_t> ship_sprite_bank();
 // Entry 0 the dying missile (frames by age), entry 1 the drain (20 frames).
 std::vector<uint8_t> space_effect_bank();
-// Input for DRUNE_SCRIPT: from the demo start to the combat terminal ahead,
-// a fight in the cockpit with its controls, pictures of it, and back.
-const char* cockpit_fight_script();
+// Input for DRUNE_SCRIPT: from the demo start to the bridge terminal, a
+// course at a ship of the home system that comes to meet the hero's, and
+// into the cockpit when it is near.
+std::string engage_script();
+// The same, then a fight in the cockpit with its controls (the device
+// panel's pages among them), pictures of it, and back to the terminal.
+std::string cockpit_fight_script();
 // Input for DRUNE_SCRIPT: from the demo start to the bridge terminal across
 // the hall, a course, the time factor, into combat and back, and out.
 const char* bridge_tour_script();
