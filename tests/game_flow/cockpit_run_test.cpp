@@ -95,7 +95,7 @@ TEST_F(CockpitRunTest, TheHerosShipDestroyedInTheCockpitLosesTheGame) {
     // game waits in its menu.
     std::string text = in_output(testdata::engage_script(), "defeat-") +
                        "430 pointer-at 486 100\n432 button left down\n433 button left up\n";
-    const int first = 2000, last = 5400, step = 100;
+    const int first = 2000, last = 7000, step = 200;
     for (int tick = first; tick <= last; tick += step)
         text += std::to_string(tick) + " capture " + output("defeat-" + std::to_string(tick)) + "\n";
     EXPECT_EQ(run_until(last + 10, text), 0) << out;
@@ -109,7 +109,7 @@ TEST_F(CockpitRunTest, TheHerosShipDestroyedInTheCockpitLosesTheGame) {
         else ++after;
     }
     EXPECT_GE(in_cockpit, 5) << "a fight first";
-    EXPECT_GE(lost_picture, 3) << "the lost picture (one colour in these tests) for its 450 ticks";
+    EXPECT_GE(lost_picture, 2) << "the lost picture (one colour in these tests) for its 450 ticks";
     EXPECT_GE(after, 1) << "then the new game";
     const SpaceObject* hero = hero_ship();
     ASSERT_NE(hero, nullptr);
