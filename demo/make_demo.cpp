@@ -16,6 +16,7 @@
 #include "testdata/font.h"
 #include "testdata/galaxy.h"
 #include "testdata/ilbm_picture.h"
+#include "testdata/device_screens.h"
 #include "testdata/playthrough_scripts.h"
 #include "testdata/ship_screens.h"
 #include "testdata/sine_file.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
              {std::pair{"DEFEAT.TXT", testdata::defeat_script()}, std::pair{"VICTORY.TXT", testdata::victory_script()},
               std::pair{"LOADED.TXT", testdata::loaded_victory_script()}})
             testdata::write_file(root / name, std::vector<uint8_t>(script.begin(), script.end()));
+        std::string walk = testdata::start_map_walk_script();
+        testdata::write_file(root / "WALK.TXT", std::vector<uint8_t>(walk.begin(), walk.end()));
         testdata::write_demo_disc(root);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "drune_demo: %s\n", e.what());

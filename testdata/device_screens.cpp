@@ -234,4 +234,64 @@ Picture ship_bank_device_image(int n) {
     return c.picture();
 }
 
+const char* start_map_walk_script() {
+    return R"(# A step right, a quarter turn right: the pod's terminal in the hall's top wall.
+20 key down C
+28 key up C
+40 key down Right
+73 key up Right
+90 key down W
+120 key up W
+130 key down Space
+131 key up Space
+190 capture walk-pod.png
+200 key down Esc
+201 key up Esc
+# Back a step, a step left: the teleport's terminal beside it.
+270 key down X
+276 key up X
+290 key down Z
+296 key up Z
+310 key down W
+330 key up W
+340 key down Space
+341 key up Space
+400 capture walk-teleport.png
+410 key down Esc
+411 key up Esc
+# Back, a quarter turn left, two steps left: the automap's terminal in the
+# hall's right wall.
+480 key down X
+486 key up X
+500 key down Left
+533 key up Left
+540 key down Z
+557 key up Z
+580 key down W
+620 key up W
+630 key down Space
+631 key up Space
+690 capture walk-automap.png
+700 key down Esc
+701 key up Esc
+770 key down X
+776 key up X
+# Two steps left into the bottom row, then along it through the half-open
+# door, up the two steps and across the pad room into the device bay.
+800 key down Z
+815 key up Z
+850 key down W
+928 key up W
+940 capture walk-bay.png
+# Space in the reactor's room: the dialog offers it; Esc leaves it fitted.
+950 key down Space
+951 key up Space
+990 capture walk-dialog.png
+1000 key down Esc
+1001 key up Esc
+1040 capture walk-bay-again.png
+1050 quit
+)";
+}
+
 }  // namespace testdata

@@ -26,4 +26,10 @@ std::vector<uint8_t> planet_bank(int size);
 Picture ship_bank_device_image(int n);
 inline constexpr int SHIP_BANK_DEVICE_IMAGES_END = 186;
 
+// Input for DRUNE_SCRIPT: a walk of the demo start map through the pod's,
+// the teleport's and the automap's terminals (each screen, Esc, a step
+// back), then along the pad room into the device bay, where Space in the
+// reactor's room offers it and Esc leaves it fitted; pictures walk-*.png.
+const char* start_map_walk_script();
+
 }  // namespace testdata

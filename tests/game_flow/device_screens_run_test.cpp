@@ -5,9 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "game_flow/game_fixture.h"
+#include "support/png_file.h"
+#include "testdata/demo_maps.h"
+#include "testdata/device_screens.h"
 #include "testdata/galaxy.h"
 #include "world/campaign/game_state.h"
 #include "world/interior/level/device_rooms.h"
@@ -104,6 +110,29 @@ TEST_F(DeviceScreensRunTest, AHomePadFadesOutAndIn) {
     EXPECT_EQ(run_until(tick + 3 + 6 * VIEW_FADE_STEPS + 50, script), 0) << out;
     EXPECT_EQ(game_state().player_x, 192) << "on the hero's ship";
     for (const char* p : {"fade-out", "fade-in", "home"}) EXPECT_TRUE(std::filesystem::exists(output(p))) << p;
+}
+
+TEST_F(DeviceScreensRunTest, TheDemoStartMapWalk) {
+    write("MAP.KLV", bytes_of(testdata::showcase_level()));
+    reboot();
+    std::string script = std::regex_replace(testdata::start_map_walk_script(), std::regex("capture walk-"),
+                                            std::string("capture ") + DRUNE_TEST_OUTPUT_DIR + "/walk-");
+    script = std::regex_replace(script, std::regex("\\d+ quit\\n"), "");
+    EXPECT_EQ(run_until(1050, script), 0) << out;
+    EXPECT_EQ(current_screen, SCREEN_INTERIOR);
+    const GameState& g = game_state();
+    EXPECT_EQ(g.energy, 500) << "Esc left the reactor as it was";
+    EXPECT_NE(g.current_device_slots[SLOT_REACTOR].level_bits & DEVICE_LEVEL_MASK, 0);
+    // Each screen and the dialog: pictures that differ from one another.
+    const char* pictures[] = {"pod", "teleport", "automap", "bay", "dialog", "bay-again"};
+    std::set<std::vector<uint32_t>> seen;
+    for (const char* p : pictures) {
+        int w = 0, h = 0;
+        std::vector<uint32_t> picture = read_png(std::string(DRUNE_TEST_OUTPUT_DIR "/walk-") + p + ".png", w, h);
+        EXPECT_FALSE(picture.empty()) << p;
+        seen.insert(picture);
+    }
+    EXPECT_EQ(seen.size(), std::size(pictures));
 }
 
 }  // namespace
