@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "pc/dpmi.h"
 #include "pc/host/sdl.h"
@@ -77,6 +78,56 @@ TEST(SdlScreenFit, PicturesFillTheLargestFourByThreeRectangle) {
         EXPECT_EQ(f.multiple_x, c.fit.multiple_x);
         EXPECT_EQ(f.multiple_y, c.fit.multiple_y);
         EXPECT_EQ(f.exact, c.fit.exact);
+    }
+}
+
+// The scaler against a plain sampling of the enlarged picture, pixel by
+// pixel: both taps of each axis at the pixel's centre, 8-bit weights.
+TEST(SdlScreenFit, ScalingDrawsWhatPlainSamplingOfTheEnlargedPictureDraws) {
+    auto mix = [](uint32_t a, uint32_t b, uint32_t w) {
+        uint32_t out = 0;
+        for (int shift : {0, 8, 16})
+            out |= ((((a >> shift) & 0xFF) * (256 - w) + ((b >> shift) & 0xFF) * w) >> 8) << shift;
+        return out;
+    };
+    auto tap = [](int i, int size, int64_t enlarged, int64_t* e0, int64_t* e1, uint32_t* w) {
+        int64_t at = ((2 * int64_t(i) + 1) * enlarged * 65536) / (2 * int64_t(size)) - 32768;
+        at = std::clamp<int64_t>(at, 0, (enlarged - 1) * 65536);
+        *e0 = at / 65536;
+        *e1 = std::min(*e0 + 1, enlarged - 1);
+        *w = uint32_t(at % 65536 / 256);
+    };
+    std::mt19937 random(7);
+    const std::pair<int, int> windows[] = {{1920, 1080}, {1366, 768},  {800, 600},  {1280, 960},
+                                           {400, 300},   {1300, 2000}, {1280, 800}, {640, 480}};
+    for (auto [pw, ph] : {std::pair{640, 480}, std::pair{320, 200}}) {
+        pc::Picture picture{pw, ph, std::vector<uint32_t>(size_t(pw * ph))};
+        for (uint32_t& p : picture.pixels) p = random() & 0xFFFFFF;
+        for (auto [ww, wh] : windows) {
+            SCOPED_TRACE(testing::Message() << pw << "x" << ph << " in " << ww << "x" << wh);
+            const pc::ScreenFit fit = pc::fit_picture(ww, wh, pw, ph);
+            const int pitch = fit.width + 3;  // rows farther apart than their pixels
+            std::vector<uint32_t> out(size_t(pitch) * size_t(fit.height));
+            pc::scale_picture(picture, fit, out.data(), pitch * 4);
+            const int64_t ew = int64_t(pw) * fit.multiple_x, eh = int64_t(ph) * fit.multiple_y;
+            auto enlarged = [&](int64_t x, int64_t y) {
+                return picture.pixels[size_t(y / fit.multiple_y) * size_t(pw) + size_t(x / fit.multiple_x)];
+            };
+            int wrong = 0;
+            for (int y = 0; y < fit.height; ++y) {
+                int64_t r0, r1, c0, c1;
+                uint32_t wy, wx;
+                tap(y, fit.height, eh, &r0, &r1, &wy);
+                for (int x = 0; x < fit.width; ++x) {
+                    tap(x, fit.width, ew, &c0, &c1, &wx);
+                    uint32_t want = mix(mix(enlarged(c0, r0), enlarged(c1, r0), wx),
+                                        mix(enlarged(c0, r1), enlarged(c1, r1), wx), wy);
+                    if (out[size_t(y) * size_t(pitch) + size_t(x)] != want && ++wrong <= 3)
+                        ADD_FAILURE() << "at " << x << "," << y;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
     }
 }
 

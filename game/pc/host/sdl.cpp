@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +13,7 @@
 #include <set>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "../input.h"
 #include "../pump.h"
@@ -33,6 +37,7 @@ namespace {
     X(SDL_DestroyRenderer)           \
     X(SDL_DestroyTexture)            \
     X(SDL_DestroyWindow)             \
+    X(SDL_EventState)                \
     X(SDL_GameControllerClose)       \
     X(SDL_GameControllerGetAxis)     \
     X(SDL_GameControllerGetButton)   \
@@ -48,6 +53,7 @@ namespace {
     X(SDL_InitSubSystem)             \
     X(SDL_IsGameController)          \
     X(SDL_JoystickInstanceID)        \
+    X(SDL_LockTexture)               \
     X(SDL_NumJoysticks)              \
     X(SDL_OpenAudioDevice)           \
     X(SDL_PauseAudioDevice)          \
@@ -58,6 +64,7 @@ namespace {
     X(SDL_RaiseWindow)               \
     X(SDL_RenderClear)               \
     X(SDL_RenderCopy)                \
+    X(SDL_RenderFillRects)           \
     X(SDL_RenderPresent)             \
     X(SDL_RenderReadPixels)          \
     X(SDL_RenderTargetSupported)     \
@@ -71,6 +78,8 @@ namespace {
     X(SDL_SetWindowPosition)         \
     X(SDL_SetWindowResizable)        \
     X(SDL_SetWindowSize)             \
+    X(SDL_StopTextInput)             \
+    X(SDL_UnlockTexture)             \
     X(SDL_UpdateTexture)             \
     X(SDL_WaitEventTimeout)
 #define DRUNE_SDL_POINTER(name) decltype(&::name) name = nullptr;
@@ -185,6 +194,13 @@ public:
             release();
             throw std::runtime_error(why);
         }
+        SDL_RendererInfo info{};
+        software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        // The game reads keys, not text: without text input no input method
+        // filters the keys, and no text events wake the game's waits.
+        SDL_StopTextInput();
+        SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
+        SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
         SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
         render();  // black until the card shows something
     }
@@ -202,8 +218,13 @@ public:
             // Wake at least every 100 ms: a long wait still sees the window.
             uint64_t left = std::min<uint64_t>(deadline - now, 100000);
             SDL_Event event;
-            bool woken = SDL_WaitEventTimeout(&event, static_cast<int>((left + 999) / 1000));
-            last_pump_ = now_us();
+            // Events already fetched come first: a wait asks the display
+            // server again, for each event it hands out.
+            bool woken = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+            if (!woken) {
+                woken = SDL_WaitEventTimeout(&event, static_cast<int>((left + 999) / 1000));
+                last_pump_ = now_us();
+            }
             if (woken && handle(event)) return;
         }
     }
@@ -304,37 +325,61 @@ private:
 
     void render() {
         dirty_ = false;
-        if (last_.width > 0 && (last_.width != texture_width_ || last_.height != texture_height_)) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, last_.width,
-                                         last_.height);
-            texture_width_ = texture_ ? last_.width : 0;
-            texture_height_ = texture_ ? last_.height : 0;
-        }
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(renderer_, &width, &height);
+        ScreenFit fit = last_.width > 0 ? fit_picture(width, height, last_.width, last_.height) : ScreenFit{};
+        // The software renderer gets the picture already scaled to its
+        // rectangle (its texture is plain memory, so the scaling writes it
+        // in place); GL scales it on the card.
+        int texture_width = software_ ? fit.width : last_.width;
+        int texture_height = software_ ? fit.height : last_.height;
+        if (last_.width > 0 && (texture_width != texture_width_ || texture_height != texture_height_)) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, texture_width,
+                                         texture_height);
+            texture_width_ = texture_ ? texture_width : 0;
+            texture_height_ = texture_ ? texture_height : 0;
+        }
         bool picture = texture_ && last_.width > 0;
-        ScreenFit fit = picture ? fit_picture(width, height, last_.width, last_.height) : ScreenFit{};
-        // The borders beside a 4:3 picture are cleared; a picture that fills
-        // the window covers everything drawn before.
-        if (!picture || fit.width != width || fit.height != height) {
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        // Only the borders beside a 4:3 picture are cleared: the picture
+        // covers the rest.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        if (!picture) {
             SDL_RenderClear(renderer_);
+        } else if (fit.width != width || fit.height != height) {
+            const int right = fit.x + fit.width, bottom = fit.y + fit.height;
+            const SDL_Rect borders[4] = {{0, 0, fit.x, height},
+                                         {right, 0, width - right, height},
+                                         {fit.x, 0, fit.width, fit.y},
+                                         {fit.x, bottom, fit.width, height - bottom}};
+            SDL_RenderFillRects(renderer_, borders, 4);
         }
         if (picture) {
-            SDL_UpdateTexture(texture_, nullptr, last_.pixels.data(),
-                              last_.width * 4);  // one upload, no copy before it
             SDL_Rect screen{fit.x, fit.y, fit.width, fit.height};
-            SDL_RenderCopy(renderer_, enlarge(fit), nullptr, &screen);
+            SDL_RenderCopy(renderer_, software_ ? scaled_in_memory(fit) : uploaded_and_enlarged(fit), nullptr, &screen);
         }
         SDL_RenderPresent(renderer_);
         ++presented_;
     }
 
-    // The picture enlarged by the fit's whole multiples, to be scaled the rest
-    // of the way with linear filtering; the picture itself when the fit is exact
-    // or the renderer cannot draw into a texture (then it is filtered directly).
-    SDL_Texture* enlarge(const ScreenFit& fit) {
+    // The picture scaled to its rectangle straight into the locked texture,
+    // which is then copied to the window as it stands.
+    SDL_Texture* scaled_in_memory(const ScreenFit& fit) {
+        void* memory = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &memory, &pitch) != 0) return texture_;
+        scale_picture(last_, fit, static_cast<uint32_t*>(memory), pitch);
+        SDL_UnlockTexture(texture_);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        return texture_;
+    }
+
+    // The picture uploaded once, then enlarged by the fit's whole multiples
+    // on the card, to be scaled the rest of the way with linear filtering;
+    // the picture itself when the fit is exact or the renderer cannot draw
+    // into a texture (then it is filtered directly).
+    SDL_Texture* uploaded_and_enlarged(const ScreenFit& fit) {
+        SDL_UpdateTexture(texture_, nullptr, last_.pixels.data(), last_.width * 4);  // one upload, no copy before it
         if (fit.exact) {
             SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
             return texture_;
@@ -497,6 +542,7 @@ private:
     int texture_width_ = 0, texture_height_ = 0;
     int enlarged_width_ = 0, enlarged_height_ = 0;
     Picture last_;
+    bool software_ = false;  // the renderer draws with the processor into plain memory
     uint64_t version_ = 0;
     bool dirty_ = true;
     bool captured_ = false;
@@ -521,6 +567,148 @@ uint16_t bios_stick_reading(int axis) {
     axis = std::clamp(axis, -32768, 32767);
     if (axis < 0) return static_cast<uint16_t>(kCentre + (axis * (kCentre - kLow)) / 32768);
     return static_cast<uint16_t>(kCentre + (axis * (kHigh - kCentre)) / 32767);
+}
+
+namespace {
+
+// One axis of the scaling: for each pixel of the rectangle, the picture's
+// pixel of its first tap, whether the second tap is the next pixel, and the
+// second tap's weight (0..255).
+struct Taps {
+    std::vector<int> first;
+    std::vector<uint8_t> weight;  // 0: the first tap alone
+};
+
+Taps axis_taps(int picture_size, int multiple, int size) {
+    Taps t;
+    t.first.resize(size_t(size));
+    t.weight.resize(size_t(size));
+    const int64_t enlarged = int64_t(picture_size) * multiple;
+    for (int i = 0; i < size; ++i) {
+        // The pixel's centre in the enlarged picture, 16.16.
+        int64_t at = ((2 * int64_t(i) + 1) * enlarged << 16) / (2 * int64_t(size)) - (1 << 15);
+        at = std::clamp<int64_t>(at, 0, (enlarged - 1) << 16);
+        const int64_t e0 = at >> 16, e1 = std::min(e0 + 1, enlarged - 1);
+        t.first[size_t(i)] = int(e0 / multiple);
+        const bool apart = e1 / multiple != e0 / multiple;
+        t.weight[size_t(i)] = apart ? uint8_t((at >> 8) & 0xFF) : 0;
+    }
+    return t;
+}
+
+// a and b mixed, b by w/256, each of the three colours on its own.
+uint32_t mix(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t v = 256 - w;
+    return ((((a & 0xFF00FF) * v + (b & 0xFF00FF) * w) >> 8) & 0xFF00FF) |
+           ((((a & 0x00FF00) * v + (b & 0x00FF00) * w) >> 8) & 0x00FF00);
+}
+
+// Two rows mixed as `mix` mixes their pixels; four pixels a round where the
+// processor has SSE2 (each colour a 16-bit lane: a x (256 - w) + b x w stays
+// under 2^16).
+void mix_rows(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, int count) {
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), wa = _mm_set1_epi16(short(256 - w)), wb = _mm_set1_epi16(short(w));
+    for (; x + 4 <= count; x += 4) {
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        auto half = [&](__m128i ha, __m128i hb) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(ha, wa), _mm_mullo_epi16(hb, wb)), 8);
+        };
+        const __m128i low = half(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero));
+        const __m128i high = half(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_and_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(0xFFFFFF)));
+    }
+#endif
+    for (; x < count; ++x) out[x] = mix(a[x], b[x], w);
+}
+
+}  // namespace
+
+void scale_picture(const Picture& picture, const ScreenFit& fit, uint32_t* out, int pitch) {
+    if (fit.width <= 0 || fit.height <= 0 || picture.width <= 0 || picture.height <= 0) return;
+    auto row_at = [&](int y) {
+        return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) + int64_t(y) * pitch);
+    };
+    if (fit.exact && fit.width == picture.width && fit.height == picture.height) {
+        for (int y = 0; y < fit.height; ++y)
+            std::memcpy(row_at(y), picture.pixels.data() + size_t(y) * size_t(picture.width), size_t(fit.width) * 4);
+        return;
+    }
+    const Taps columns = axis_taps(picture.width, fit.multiple_x, fit.width);
+    const Taps rows = axis_taps(picture.height, fit.multiple_y, fit.height);
+#ifdef __SSE2__
+    // The weights of each four columns in 16-bit lanes, four lanes a pixel:
+    // the first taps', then the second taps', for the two low pixels and the
+    // two high ones.
+    struct Lanes {
+        __m128i first_low, second_low, first_high, second_high;
+    };
+    const int groups = fit.width / 4;
+    std::vector<Lanes> lane_weights(static_cast<size_t>(groups));
+    for (int g = 0; g < groups; ++g) {
+        auto w = [&](int k) { return short(columns.weight[size_t(4 * g + k)]); };
+        auto v = [&](int k) { return short(256 - columns.weight[size_t(4 * g + k)]); };
+        lane_weights[size_t(g)] = {_mm_set_epi16(v(1), v(1), v(1), v(1), v(0), v(0), v(0), v(0)),
+                                   _mm_set_epi16(w(1), w(1), w(1), w(1), w(0), w(0), w(0), w(0)),
+                                   _mm_set_epi16(v(3), v(3), v(3), v(3), v(2), v(2), v(2), v(2)),
+                                   _mm_set_epi16(w(3), w(3), w(3), w(3), w(2), w(2), w(2), w(2))};
+    }
+#endif
+    // The picture's rows scaled along x, the two that the current row of the
+    // rectangle mixes kept as they are made.
+    std::vector<uint32_t> scaled[2] = {std::vector<uint32_t>(size_t(fit.width)),
+                                       std::vector<uint32_t>(size_t(fit.width))};
+    int made[2] = {-1, -1};
+    auto scaled_row = [&](int y) -> const uint32_t* {
+        for (int k = 0; k < 2; ++k)
+            if (made[k] == y) return scaled[k].data();
+        const int k = made[0] == y - 1 ? 1 : 0;  // keep the row above, which the next mix may need
+        made[k] = y;
+        const uint32_t* in = picture.pixels.data() + size_t(y) * size_t(picture.width);
+        uint32_t* to = scaled[k].data();
+        int x = 0;
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128();
+        for (int g = 0; g < groups; ++g, x += 4) {
+            const int* f = &columns.first[size_t(x)];
+            const uint8_t* w = &columns.weight[size_t(x)];
+            // A second tap of weight 0 is the first again: never past the row's end.
+            const __m128i pa = _mm_set_epi32(int(in[f[3]]), int(in[f[2]]), int(in[f[1]]), int(in[f[0]]));
+            const __m128i pb = _mm_set_epi32(int(in[f[3] + (w[3] != 0)]), int(in[f[2] + (w[2] != 0)]),
+                                             int(in[f[1] + (w[1] != 0)]), int(in[f[0] + (w[0] != 0)]));
+            const Lanes& lw = lane_weights[size_t(g)];
+            auto half = [&](__m128i ha, __m128i hb, __m128i wa, __m128i wb) {
+                return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(ha, wa), _mm_mullo_epi16(hb, wb)), 8);
+            };
+            const __m128i low =
+                half(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero), lw.first_low, lw.second_low);
+            const __m128i high =
+                half(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero), lw.first_high, lw.second_high);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                             _mm_and_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(0xFFFFFF)));
+        }
+#endif
+        for (; x < fit.width; ++x) {
+            const int first = columns.first[size_t(x)];
+            const uint32_t w = columns.weight[size_t(x)];
+            to[x] = w ? mix(in[first], in[first + 1], w) : in[first];
+        }
+        return to;
+    };
+    for (int y = 0; y < fit.height; ++y) {
+        const int first = rows.first[size_t(y)];
+        const uint32_t w = rows.weight[size_t(y)];
+        uint32_t* to = row_at(y);
+        if (!w) {
+            std::memcpy(to, scaled_row(first), size_t(fit.width) * 4);
+            continue;
+        }
+        const uint32_t* a = scaled_row(first);
+        mix_rows(a, scaled_row(first + 1), w, to, fit.width);
+    }
 }
 
 ScreenFit fit_picture(int window_width, int window_height, int picture_width, int picture_height) {

@@ -28,6 +28,12 @@ struct ScreenFit {
     bool exact = false;  // the rectangle is the picture times the multiples
 };
 ScreenFit fit_picture(int window_width, int window_height, int picture_width, int picture_height);
+// The picture as the fit's rectangle shows it, into `out` (fit.height rows of
+// fit.width pixels, `pitch` bytes apart): enlarged by the whole multiples,
+// then the rest of the way with linear filtering, sampled at the pixel
+// centres (16.16 positions, 8-bit weights). Where both taps of a sample lie
+// in one pixel of the picture, which is most of them, no blending is done.
+void scale_picture(const Picture& picture, const ScreenFit& fit, uint32_t* out, int pitch);
 
 // How many times the window was redrawn (for tests of the dirty check).
 uint64_t sdl_frames_presented(Host& host);
