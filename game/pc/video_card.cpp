@@ -295,8 +295,18 @@ bool VideoCard::picture(Picture& p) const {
     std::array<uint32_t, 256> colours;
     for (int i = 0; i < 256; ++i) colours[size_t(i)] = rgb(dac_, static_cast<uint8_t>(i));
     uint32_t* out = p.pixels.data();
-    for (auto [start, length] : shown_runs())
-        for (uint32_t i = 0; i < length; ++i) *out++ = colours[vram_.data()[start + i]];
+    for (auto [start, length] : shown_runs()) {
+        const uint8_t* in = vram_.data() + start;
+        uint32_t i = 0;
+        for (; i + 4 <= length; i += 4) {  // four a round: the loop's steps are shared
+            out[i] = colours[in[i]];
+            out[i + 1] = colours[in[i + 1]];
+            out[i + 2] = colours[in[i + 2]];
+            out[i + 3] = colours[in[i + 3]];
+        }
+        for (; i < length; ++i) out[i] = colours[in[i]];
+        out += length;
+    }
     return true;
 }
 
