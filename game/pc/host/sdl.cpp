@@ -576,12 +576,14 @@ namespace {
 // second tap's weight (0..255).
 struct Taps {
     std::vector<int> first;
+    std::vector<int> second;      // the first again where the weight is 0
     std::vector<uint8_t> weight;  // 0: the first tap alone
 };
 
 Taps axis_taps(int picture_size, int multiple, int size) {
     Taps t;
     t.first.resize(size_t(size));
+    t.second.resize(size_t(size));
     t.weight.resize(size_t(size));
     const int64_t enlarged = int64_t(picture_size) * multiple;
     for (int i = 0; i < size; ++i) {
@@ -592,6 +594,7 @@ Taps axis_taps(int picture_size, int multiple, int size) {
         t.first[size_t(i)] = int(e0 / multiple);
         const bool apart = e1 / multiple != e0 / multiple;
         t.weight[size_t(i)] = apart ? uint8_t((at >> 8) & 0xFF) : 0;
+        t.second[size_t(i)] = t.first[size_t(i)] + (t.weight[size_t(i)] != 0);
     }
     return t;
 }
@@ -674,11 +677,9 @@ void scale_picture(const Picture& picture, const ScreenFit& fit, uint32_t* out, 
         const __m128i zero = _mm_setzero_si128();
         for (int g = 0; g < groups; ++g, x += 4) {
             const int* f = &columns.first[size_t(x)];
-            const uint8_t* w = &columns.weight[size_t(x)];
-            // A second tap of weight 0 is the first again: never past the row's end.
+            const int* t = &columns.second[size_t(x)];  // never past the row's end
             const __m128i pa = _mm_set_epi32(int(in[f[3]]), int(in[f[2]]), int(in[f[1]]), int(in[f[0]]));
-            const __m128i pb = _mm_set_epi32(int(in[f[3] + (w[3] != 0)]), int(in[f[2] + (w[2] != 0)]),
-                                             int(in[f[1] + (w[1] != 0)]), int(in[f[0] + (w[0] != 0)]));
+            const __m128i pb = _mm_set_epi32(int(in[t[3]]), int(in[t[2]]), int(in[t[1]]), int(in[t[0]]));
             const Lanes& lw = lane_weights[size_t(g)];
             auto half = [&](__m128i ha, __m128i hb, __m128i wa, __m128i wb) {
                 return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(ha, wa), _mm_mullo_epi16(hb, wb)), 8);
