@@ -30,7 +30,7 @@
 #include "world/interior/level/segment_map.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/interior/render/view_mode.h"
-#include "world/interior/render/view_standins.h"
+#include "world/campaign/game_main.h"
 
 enum class SceneMap { hall, empty_room, crowded_room };
 

@@ -23,7 +23,7 @@
 #include "support/machine_fixture.h"
 #include "world/campaign/game_state.h"
 #include "world/interior/render/view_mode.h"
-#include "world/interior/render/view_standins.h"
+#include "world/campaign/game_main.h"
 
 namespace drune_test {
 

@@ -10,7 +10,7 @@
 #include "world/interior/level/segment_map.h"
 #include "world/interior/render/sprite_draw_lists.h"
 #include "world/interior/render/view_mode.h"
-#include "world/interior/render/view_standins.h"
+#include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
 
 using namespace render_level;

@@ -6,7 +6,7 @@
 #include "platform/interrupt_record.h"
 #include "platform/startup.h"
 #include "platform/video.h"
-#include "world/interior/render/view_standins.h"
+#include "world/campaign/game_main.h"
 
 const ViewRecord VIEW_RECORDS[VIEW_RECORD_COUNT] = {
     {0, 640, 0, 400, 40, 400, 200, 200, 640, 320, 200, 320, 200, 0},
