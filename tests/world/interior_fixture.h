@@ -38,6 +38,9 @@ protected:
             std::memcpy(pc::lin(fonts[n], font_sizes[n]), bytes.data(), bytes.size());
             ++n;
         }
+        // The pen, box, ink and background as the game's start-up leaves them,
+        // not as the test before this one left them.
+        reset_text_state();
         auto sine = testdata::sine_file();
         sine_table = pc::program_data(SINE_FILE_SIZE);
         palette_picture = sine_table + PALETTE_PICTURE_OFFSET;
