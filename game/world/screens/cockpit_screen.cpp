@@ -92,13 +92,7 @@ void mode_lamp(int32_t& lamp, bool on, int32_t button_y, int32_t field_y) {
 }
 
 void wait_for_frame() {
-    SharedIrqRecord& r = irq_record();
-    while (r.countdown != 0) {
-        random8();
-        pc::rand();
-        pc::wait();
-    }
-    r.countdown = COCKPIT_FRAME_TICKS;
+    wait_space_frame(COCKPIT_FRAME_TICKS);
     ++frame_counter;
 }
 

@@ -12,6 +12,7 @@
 #include "world/campaign/game_state.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/screens/cockpit_panels.h"
+#include "world/screens/scanner_drawing.h"
 #include "world/screens/scanner_screen.h"
 #include "world/screens/ship_panels.h"
 #include "world/space/enemy_ai.h"
@@ -36,34 +37,18 @@ const uint8_t CONTEST_ROWS[CONTEST_BARS][CONTEST_BARS] = {
 
 namespace {
 
+using namespace scanner_drawing;
+
 constexpr int32_t kButtonLeft = 276, kButtonRight = 303, kButtonSplit = 428;
 constexpr int32_t kDamagerShift = 236;
 constexpr int kOwnGrow = 238, kDefenceGrow = 240, kUnopposedGrow = 245;
 constexpr int32_t kBarsTop = 418, kBarRowStep = 4, kOwnBarX = 162, kDefenceBarX = 241;
-constexpr uint8_t kInk = 0x28, kRuleBright = 0xE7, kRuleDark = 0xE5;
+constexpr uint8_t kRuleBright = 0xE7, kRuleDark = 0xE5;
 constexpr uint32_t kWinImage = 106, kLossImage = 105;
 
 GameState& g() { return game_state(); }
 
 int hero_slot(int panel) { return SLOT_DISABLER + panel; }
-
-void image(uint32_t index, int32_t x, int32_t y) { draw_panel_image(index, screen_offset(x, y) - back_buffer); }
-void image_opaque(uint32_t index, int32_t x, int32_t y) {
-    draw_panel_image_opaque(index, screen_offset(x, y) - back_buffer);
-}
-
-void text_at(const std::string& text, int32_t x, int32_t y) {
-    text_state.ink = kInk;
-    c_print_text_at(text.c_str(), x, y);
-}
-
-std::string with_digit(const char* label, int position, int32_t digit) {
-    std::string text = label;
-    text[static_cast<size_t>(position)] = static_cast<char>('0' + std::clamp(digit, 0, 9));
-    return text;
-}
-
-int32_t level_nibble(const DeviceSlot& d) { return d.level_bits & DEVICE_LEVEL_MASK; }
 
 SpaceObject* victim_of(int panel) { return space_object(g().remote_panel_victim[panel]); }
 int victim_slot(int panel) { return g().remote_panel_slot[panel] % DEVICE_SLOT_COUNT; }
@@ -429,7 +414,7 @@ void scanner_draw_panel(int panel) {
     if (level_nibble(hero->slots[hero_slot(panel)]) == 0) return;
     clip_rect = {0, 0, static_cast<int32_t>(SCREEN_WIDTH) - 1, static_cast<int32_t>(SCREEN_HEIGHT) - 1};
     set_font(FONT_7X12);
-    text_state.ink = kInk;
+    text_state.ink = SCANNER_INK;
     int32_t x = REMOTE_PANEL_PLACES[panel].x, y = REMOTE_PANEL_PLACES[panel].y;
     switch (refused ? uint8_t{PANEL_CHOSEN} : g().remote_panels[panel]) {
     case PANEL_IDLE: draw_state_0(*hero, panel, x, y); break;

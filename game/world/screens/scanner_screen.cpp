@@ -26,6 +26,7 @@
 #include "world/screens/space_screens.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/screens/cockpit_panels.h"
+#include "world/screens/scanner_drawing.h"
 #include "world/screens/scanner_panels.h"
 #include "world/screens/ship_panels.h"
 #include "world/screens/star_map_screen.h"
@@ -74,37 +75,13 @@ constexpr uint8_t kAttackedRows = 85;
 
 bool restart_pending = false;
 
-void image(uint32_t index, int32_t x, int32_t y) { draw_panel_image(index, screen_offset(x, y) - back_buffer); }
-void image_opaque(uint32_t index, int32_t x, int32_t y) {
-    draw_panel_image_opaque(index, screen_offset(x, y) - back_buffer);
-}
-
-void text_at(const std::string& text, int32_t x, int32_t y, uint8_t ink) {
-    text_state.ink = ink;
-    c_print_text_at(text.c_str(), x, y);
-}
-
-std::string with_digit(const char* label, int position, int32_t digit) {
-    std::string text = label;
-    text[static_cast<size_t>(position)] = static_cast<char>('0' + std::clamp(digit, 0, 9));
-    return text;
-}
-
-int32_t level_nibble(const DeviceSlot& d) { return d.level_bits & DEVICE_LEVEL_MASK; }
+using namespace scanner_drawing;
 
 bool is_projectile(const SpaceObject& o) { return o.type >= OBJ_SHOT; }
 
 SpaceObject* inspected() { return space_object(game_state().scanned_object); }
 
-void wait_for_frame() {
-    SharedIrqRecord& r = irq_record();
-    while (r.countdown != 0) {
-        random8();
-        pc::rand();
-        pc::wait();
-    }
-    r.countdown = SCANNER_FRAME_TICKS;
-}
+void wait_for_frame() { wait_space_frame(SCANNER_FRAME_TICKS); }
 
 // Opening step 4: the object at the position, or the hero's own ship.
 void choose_inspected_object() {

@@ -1,5 +1,10 @@
 #include "world/screens/space_screens.h"
 
+#include "pc/clib.h"
+#include "pc/pump.h"
+#include "platform/interrupt_record.h"
+#include "platform/primitives.h"
+
 #include "world/screens/bridge_screen.h"
 #include "world/screens/cockpit_screen.h"
 #include "world/screens/scanner_screen.h"
@@ -44,4 +49,14 @@ bool space_screen_requested() { return request_pending; }
 SpaceScreen take_space_screen_request() {
     request_pending = false;
     return requested_screen;
+}
+
+void wait_space_frame(int32_t ticks) {
+    SharedIrqRecord& r = irq_record();
+    while (r.countdown != 0) {
+        random8();
+        pc::rand();
+        pc::wait();
+    }
+    r.countdown = ticks;
 }

@@ -33,6 +33,10 @@ void run_space_screens(SpaceScreen first, const SpaceScreenLoops& loops);
 // the view, the blinking and the auto-fire.
 extern uint8_t frame_counter;
 
+// Waits out the timer's countdown, drawing from both random generators at
+// every wait, then sets the countdown to the next frame's `ticks`.
+void wait_space_frame(int32_t ticks);
+
 // A handler deep inside a screen's frame (a hot zone, a key) asks for the
 // hand-over here; the frame goes on to its end and the loop then returns
 // take_space_screen_request(). A later request replaces an earlier one.
