@@ -22,6 +22,7 @@
 #include "support/modal_click.h"
 #include "testdata/companion_files.h"
 #include "vcl/paths.h"
+#include "support/demo_file_sets.h"
 
 using namespace companion;
 
@@ -30,7 +31,7 @@ namespace {
 // The companion's folder as the demo has it: the game's maps, the pictures,
 // the creatures and the music.
 void write_demo_folder(const Scratch& dir) {
-    static const std::vector<testdata::DemoFile> maps = testdata::demo_level_files();
+    static const std::vector<testdata::DemoFile> maps = drune_test::demo_level_files();
     static const std::vector<testdata::DemoFile> pictures = testdata::encyclopedia_pictures();
     static const std::vector<testdata::DemoFile> sprites = testdata::enemy_sprites();
     auto put = [&](const testdata::DemoFile& file) {

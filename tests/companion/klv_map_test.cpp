@@ -12,6 +12,7 @@
 #include "scratch.h"
 #include "testdata/demo_maps.h"
 #include "testdata/level.h"
+#include "support/demo_file_sets.h"
 
 namespace fs = std::filesystem;
 using namespace companion;
@@ -40,9 +41,7 @@ std::vector<uint8_t> room_map(int16_t x0, int16_t y0, int16_t x1, int16_t y1, te
     return testdata::level_file(level, layout);
 }
 
-std::vector<uint8_t> demo_map(size_t n) {
-    return testdata::demo_level_files()[n].second;
-}
+std::vector<uint8_t> demo_map(size_t n) { return drune_test::demo_level_files()[n].second; }
 
 class MapFiles : public ::testing::Test {
 protected:
@@ -56,7 +55,7 @@ protected:
 }  // namespace
 
 TEST_F(MapFiles, ReadsTheFieldsOfEveryDemoMap) {
-    for (const auto& [name, bytes] : testdata::demo_level_files()) {
+    for (const auto& [name, bytes] : drune_test::demo_level_files()) {
         TKlvMap map = LoadMapFile(write("map.klv", bytes));
         EXPECT_EQ(map.MapCounts.Points, static_cast<int32_t>(get32(bytes, 0))) << name;
         EXPECT_EQ(map.MapCounts.Sides, static_cast<int32_t>(get32(bytes, 4)));

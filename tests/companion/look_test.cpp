@@ -21,6 +21,7 @@
 #include "testdata/images.h"
 #include "vcl/dialogs.h"
 #include "vcl/paths.h"
+#include "support/demo_file_sets.h"
 
 using namespace companion;
 
@@ -56,7 +57,7 @@ TEST(Look, MenuAndInstaller) {
         std::replace(f.begin(), f.end(), '\\', '/');
         std::filesystem::create_directories(dir / f);
     }
-    for (const auto& [name, bytes] : testdata::demo_level_files()) {
+    for (const auto& [name, bytes] : drune_test::demo_level_files()) {
         std::string f = name;
         std::replace(f.begin(), f.end(), '\\', '/');
         dir.write(f, bytes);
@@ -72,7 +73,7 @@ TEST(Look, MenuAndInstaller) {
 TEST(Look, MapViewer) {
     Scratch dir;
     MessageRecorder boxes;
-    const auto maps = testdata::demo_level_files();
+    const auto maps = drune_test::demo_level_files();
     struct View {
         size_t map;
         const char* name;

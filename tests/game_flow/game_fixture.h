@@ -27,6 +27,7 @@
 #include "world/campaign/game_state.h"
 #include "platform/text.h"
 #include "world/interior/level/resource_sets.h"
+#include "support/demo_file_sets.h"
 
 namespace drune_test {
 
@@ -100,15 +101,9 @@ protected:
         write("TEXAS/TEMPTEX.TEX", bytes_of(testdata::texture_set(4, 2)));
         for (int n = 0; n < 4; ++n) write(testdata::kDemoPictureFiles[n], bytes_of(picture(n)));
         write("drune.exe", bytes_of(program_image()));
-        for (const auto& [path, bytes] : resource_files()) write(host_path(path), bytes_of(bytes));
+        for (const auto& [path, bytes] : demo_resource_files()) write(host_path(path), bytes_of(bytes));
     }
 
-    // Every file of the resource sets: made once per test program, as the
-    // writers take a while under the sanitizers.
-    static const std::vector<testdata::DemoFile>& resource_files() {
-        static const auto* files = new std::vector<testdata::DemoFile>(testdata::demo_resource_files());
-        return *files;
-    }
     static std::string host_path(std::string dos) {
         for (char& c : dos)
             if (c == '\\') c = '/';

@@ -15,6 +15,7 @@
 #include "testdata/galaxy.h"
 #include "world/campaign/saved_games.h"
 #include "world/screens/game_menu.h"
+#include "support/demo_file_sets.h"
 
 namespace drune_test {
 namespace {
@@ -44,8 +45,8 @@ protected:
     // The demo's maps, textures and galaxy (it runs silent): made once per test program.
     static const std::vector<testdata::DemoFile>& demo_files() {
         static const auto* files = [] {
-            auto* all = new std::vector<testdata::DemoFile>(testdata::demo_level_files());
-            for (auto& f : testdata::demo_texture_files()) all->push_back(std::move(f));
+            auto* all = new std::vector<testdata::DemoFile>(demo_level_files());
+            all->insert(all->end(), demo_texture_files().begin(), demo_texture_files().end());
             all->emplace_back("PACS\\STARS.DAT", testdata::galaxy_file(testdata::demo_galaxy()));
             return all;
         }();

@@ -11,6 +11,7 @@
 #include "support/picture_golden.h"
 #include "testdata/demo_maps.h"
 #include "testdata/texture.h"
+#include "support/demo_file_sets.h"
 
 namespace drune_test {
 namespace {
@@ -22,7 +23,7 @@ class MonsterLookTest : public MonsterTest {
 protected:
     void SetUp() override {
         MonsterTest::SetUp();
-        for (const auto& [path, bytes] : testdata::demo_texture_files())
+        for (const auto& [path, bytes] : drune_test::demo_texture_files())
             if (path == "TEXAS\\TEMPTEX.TEX") textures(bytes);
         hold(OBJECT_SPRITE_SLOT, testdata::object_sprite_bank());
         for (int f = 0; f < CREATURE_SPRITE_FILE_COUNT; ++f) hold(CREATURE_SPRITE_SLOT + f, testdata::creature_sprite(f));

@@ -13,6 +13,7 @@
 #include "world/interior/actors/player_controls.h"
 #include "world/interior/render/render_level.h"
 #include "world/interior/render/render_visibility.h"
+#include "support/demo_file_sets.h"
 
 namespace drune_test {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(WalkTest, RandomWalksStayInsideEveryDemoMap) {
     const uint16_t choices[] = {KEY_FORWARD, KEY_FORWARD | KEY_TURN_LEFT, KEY_FORWARD | KEY_TURN_RIGHT, KEY_BACK,
                                 KEY_STRAFE_LEFT, KEY_STRAFE_RIGHT, KEY_FORWARD | KEY_STRAFE_RIGHT, KEY_FAST_LEFT,
                                 KEY_FAST_RIGHT, 0};
-    for (const auto& [path, map] : testdata::demo_level_files()) {
+    for (const auto& [path, map] : drune_test::demo_level_files()) {
         load_map(map);
         uint16_t bits = 0;
         for (int frame = 0; frame < 1500; ++frame) {
@@ -106,7 +107,7 @@ TEST_F(WalkTest, TheWaitingCreaturesStopThePlayer) {
 
 TEST_F(WalkTest, ScriptedWalkThroughTheStartMap) {
     load_map(testdata::showcase_level());
-    for (const auto& [path, bytes] : testdata::demo_texture_files())
+    for (const auto& [path, bytes] : drune_test::demo_texture_files())
         if (path == "TEXAS\\TEMPTEX.TEX") textures(bytes);
     struct Leg {
         const char* what;

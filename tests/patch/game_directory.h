@@ -10,12 +10,13 @@
 #include "testdata/demo_maps.h"
 #include "testdata/galaxy.h"
 #include "testdata/spell_icons.h"
+#include "support/demo_file_sets.h"
 
 namespace fixture {
 
 inline std::vector<uint8_t> tower_map() {
     static const std::vector<uint8_t> tower = [] {
-        for (auto& [name, bytes] : testdata::demo_level_files())
+        for (auto& [name, bytes] : drune_test::demo_level_files())
             if (name == "SPAM\\VARG\\TOWER.KLV") return bytes;
         return std::vector<uint8_t>();
     }();

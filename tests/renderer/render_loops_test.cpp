@@ -7,6 +7,7 @@
 #include "renderer_fixture.h"
 #include "testdata/demo_maps.h"
 #include "world/interior/render/render_level.h"
+#include "support/demo_file_sets.h"
 
 namespace drune_test {
 namespace {
@@ -64,7 +65,7 @@ TEST_F(LoopsTest, RandomViewsOfTheDemoLevelsDrawAsThePlainLoopsDo) {
     this->textures(textures);
     counts = {};
     int poses = 0;
-    for (const auto& [path, bytes] : testdata::demo_level_files()) {
+    for (const auto& [path, bytes] : drune_test::demo_level_files()) {
         SCOPED_TRACE(path);
         std::memcpy(pc::lin(level_buffer, uint32_t(bytes.size())), bytes.data(), bytes.size());
         level_file_size = uint32_t(bytes.size());

@@ -29,6 +29,7 @@
 #include "world/interior/level/resource_sets.h"
 #include "world/interior/render/view_mode.h"
 #include "world/campaign/game_main.h"
+#include "support/demo_file_sets.h"
 
 namespace drune_test {
 
@@ -69,7 +70,7 @@ protected:
     // The demo's showcase level with the demo's start-up texture set.
     void load_showcase() {
         load_level_bytes(testdata::showcase_level());
-        for (const auto& [path, bytes] : testdata::demo_texture_files())
+        for (const auto& [path, bytes] : drune_test::demo_texture_files())
             if (path == "TEXAS\\TEMPTEX.TEX") textures(bytes);
     }
     void textures(const std::vector<uint8_t>& set) {

@@ -13,6 +13,7 @@
 #include "testdata/texture.h"
 #include "world/space/boarding.h"
 #include "world/texts.h"
+#include "support/demo_file_sets.h"
 
 namespace drune_test {
 namespace {
@@ -376,7 +377,7 @@ TEST_F(BoardingTest, LootIsAHoldPlaceOrAnyDeviceButALevelOneFitting) {
 // A picture to look at (boarding-intruders.png): a boarder of each race in
 // the rooms ahead, seen from the deck's first row.
 TEST_F(BoardingTest, IntrudersInTheView) {
-    for (const auto& [path, bytes] : testdata::demo_texture_files())
+    for (const auto& [path, bytes] : drune_test::demo_texture_files())
         if (path == "TEXAS\\TEMPTEX.TEX") textures(bytes);
     hold(OBJECT_SPRITE_SLOT, testdata::object_sprite_bank());
     for (int f = 0; f < CREATURE_SPRITE_FILE_COUNT; ++f) hold(CREATURE_SPRITE_SLOT + f, testdata::creature_sprite(f));

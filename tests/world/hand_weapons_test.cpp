@@ -23,6 +23,7 @@
 #include "world/interior/render/render_visibility.h"
 #include "world/screens/status_panel.h"
 #include "world/screens/terminal_screens.h"
+#include "support/demo_file_sets.h"
 
 namespace drune_test {
 namespace {
@@ -286,7 +287,7 @@ TEST_F(HandWeaponsTest, ProjectilesTakeAFreeRecordOrOnlyTheirEnergy) {
 TEST_F(HandWeaponsTest, EveryDemoLevelHasFreeRecordsForShots) {
     GameState& g = game_state();
     hold(HAND_LEFT, 13);
-    for (const auto& [path, bytes] : testdata::demo_level_files()) {
+    for (const auto& [path, bytes] : drune_test::demo_level_files()) {
         std::memcpy(pc::lin(level_buffer, uint32_t(bytes.size())), bytes.data(), bytes.size());
         level_file_size = uint32_t(bytes.size());
         init_level_state();

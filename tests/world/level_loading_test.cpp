@@ -12,6 +12,7 @@
 #include "world/interior/level/segment_map.h"
 #include "world/interior/level/level_loading.h"
 #include "world_fixture.h"
+#include "support/demo_file_sets.h"
 
 using drune_test::WorldTest;
 using drune_test::takes_exit_path;
@@ -198,11 +199,11 @@ TEST_F(LevelLoadingTest, LevelSetUpPlacesThePlayerAtTheStartRecord) {
     EXPECT_EQ(level_header.monster_table,
               level_buffer + pc::at<LevelHeader>(level_buffer)->monster_table);
     EXPECT_EQ(level_monster(0), *pc::at<uint32_t>(level_header.monster_table));
-    EXPECT_EQ(level_monster(0), level_buffer + testdata::demo_level_files()[1].second[36] +
-                                    256u * testdata::demo_level_files()[1].second[37] + 0u * 0 +
+    EXPECT_EQ(level_monster(0), level_buffer + drune_test::demo_level_files()[1].second[36] +
+                                    256u * drune_test::demo_level_files()[1].second[37] + 0u * 0 +
                                     (*pc::at<uint32_t>(level_header.monster_table) - level_buffer -
-                                     (testdata::demo_level_files()[1].second[36] +
-                                      256u * testdata::demo_level_files()[1].second[37])));
+                                     (drune_test::demo_level_files()[1].second[36] +
+                                      256u * drune_test::demo_level_files()[1].second[37])));
 }
 
 TEST_F(LevelLoadingTest, NoSegmentAtTheStartTakesTheExitPath) {
@@ -216,7 +217,7 @@ TEST_F(LevelLoadingTest, NoSegmentAtTheStartTakesTheExitPath) {
 }
 
 TEST_F(LevelLoadingTest, MalformedOrMissingMapsTakeTheExitPath) {
-    auto good = testdata::demo_level_files()[1].second;
+    auto good = drune_test::demo_level_files()[1].second;
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -236,7 +237,7 @@ TEST_F(LevelLoadingTest, MalformedOrMissingMapsTakeTheExitPath) {
 }
 
 TEST_F(LevelLoadingTest, RelocationThereAndBackLeavesTheFileBytes) {
-    for (const auto& [path, file] : testdata::demo_level_files()) {
+    for (const auto& [path, file] : drune_test::demo_level_files()) {
         std::memcpy(pc::lin(level_buffer, static_cast<uint32_t>(file.size())), file.data(), file.size());
         level_offsets_to_pointers();
         EXPECT_NE(buffer_bytes(static_cast<uint32_t>(file.size())), file) << path;
@@ -254,7 +255,7 @@ TEST_F(LevelLoadingTest, RelocationThereAndBackLeavesTheFileBytes) {
 // (a camera outside every room), so a demo map that put a room there would
 // show surfaces through walls from inside it.
 TEST_F(LevelLoadingTest, NoDemoLevelPutsARoomInSectorZero) {
-    for (const auto& [path, file] : testdata::demo_level_files()) {
+    for (const auto& [path, file] : drune_test::demo_level_files()) {
         std::memcpy(pc::lin(level_buffer, static_cast<uint32_t>(file.size())), file.data(), file.size());
         level_file_size = static_cast<uint32_t>(file.size());
         init_level_state();

@@ -6,6 +6,7 @@
 #include "testdata/demo_maps.h"
 #include "testdata/level.h"
 #include "world/interior/level/level_map.h"
+#include "support/demo_file_sets.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ struct Corruption {
 TEST(LevelCheck, WellFormedLevelsPass) {
     auto bytes = testdata::level_file(small_level());
     EXPECT_EQ(check_level_image(bytes.data(), static_cast<uint32_t>(bytes.size())), LEVEL_OK);
-    for (const auto& [path, file] : testdata::demo_level_files())
+    for (const auto& [path, file] : drune_test::demo_level_files())
         EXPECT_EQ(check_level_image(file.data(), static_cast<uint32_t>(file.size())), LEVEL_OK) << path;
 }
 

@@ -16,6 +16,7 @@
 #include "testdata/demo_resources.h"
 #include "world/interior/level/level_map.h"
 #include "world/interior/level/resource_sets.h"
+#include "support/demo_file_sets.h"
 
 namespace drune_test {
 
@@ -27,8 +28,7 @@ protected:
         std::memset(resource_slots, 0, sizeof resource_slots);
         ASSERT_NE(pool_init(), 0u);
         // Every level entry chooses its object sprite file.
-        static const auto* objects = new std::vector<testdata::DemoFile>(testdata::demo_object_sprite_files());
-        for (const auto& f : *objects) write_bytes(f.first, f.second);
+        for (const auto& f : demo_object_sprite_files()) write_bytes(f.first, f.second);
     }
 
     static std::string host_path(std::string dos) {
@@ -39,21 +39,17 @@ protected:
     void write_bytes(const std::string& dos_path, const std::vector<uint8_t>& bytes) {
         write(host_path(dos_path), std::string(bytes.begin(), bytes.end()));
     }
-    // Made once per test program: the writers take a while under the sanitizers.
+    // The demo's maps, then its textures.
     static const std::vector<testdata::DemoFile>& demo_files() {
         static const auto* files = [] {
-            auto* all = new std::vector<testdata::DemoFile>(testdata::demo_level_files());
-            for (auto& f : testdata::demo_texture_files()) all->push_back(std::move(f));
+            auto* all = new std::vector<testdata::DemoFile>(demo_level_files());
+            all->insert(all->end(), demo_texture_files().begin(), demo_texture_files().end());
             return all;
         }();
         return *files;
     }
-    static const std::vector<testdata::DemoFile>& resource_files() {
-        static const auto* files = new std::vector<testdata::DemoFile>(testdata::demo_resource_files());
-        return *files;
-    }
     void write_resource_files() {
-        for (const auto& f : resource_files()) write_bytes(f.first, f.second);
+        for (const auto& f : demo_resource_files()) write_bytes(f.first, f.second);
     }
     void write_demo_game() {
         for (const auto& f : demo_files()) write_bytes(f.first, f.second);
