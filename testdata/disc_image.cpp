@@ -20,6 +20,9 @@ namespace testdata {
 
 namespace {
 
+// The time the demo's disc was mastered: 1 June 1995, 12:00 UTC.
+constexpr time_t DISC_TIME = 802008000;
+
 void finish_frame(std::vector<uint8_t>& body, uint8_t kind_bit) {
     body.insert(body.begin(), {kind_bit, 0});
     if (body.size() % 2) body.push_back(0);
@@ -133,6 +136,13 @@ void write_iso(const std::filesystem::path& iso,
     iso_write_opts_set_iso_level(opts, 2);
     iso_write_opts_set_rockridge(opts, 0);
     iso_write_opts_set_omit_version_numbers(opts, 1);
+    // One fixed time for the volume and every record, so the same files always make the same image.
+    iso_write_opts_set_always_gmt(opts, 1);
+    iso_write_opts_set_dir_rec_mtime(opts, 1);
+    iso_write_opts_set_replace_timestamps(opts, 2);
+    iso_write_opts_set_default_timestamp(opts, DISC_TIME);
+    char volume_time[] = "1995060112000000";
+    iso_write_opts_set_pvd_times(opts, DISC_TIME, DISC_TIME, 0, DISC_TIME, volume_time);
     struct burn_source* source = nullptr;
     int made = added == 1 ? iso_image_create_burn_source(image, opts, &source) : added;
     iso_write_opts_free(opts);
