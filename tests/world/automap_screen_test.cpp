@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "pc/host/host.h"
 #include "platform/video.h"
 #include "support/input_feed.h"
+#include "testdata/demo_maps.h"
 #include "world/interior/level/level_scripts.h"
 #include "world/interior/render/render_level.h"
 #include "world/screens/automap_screen.h"
@@ -181,6 +183,48 @@ TEST_F(AutomapTest, WallsShowWhereHeightsChangeAndTheDevicesLinkToTheirGauges) {
     g.level_kind = LEVEL_KIND_BASE;
     automap_draw();
     EXPECT_EQ(pixel_at(332, 455), AUTOMAP_COLOURS[3].background) << "no devices in a base";
+}
+
+// The two long lines on the demo start map's automap are the links of the
+// bay's gauges: the reactor's and the shield's, each to its icon; the cloak
+// the ship lacks has none, and nothing else is drawn in their colour.
+TEST_F(AutomapTest, TheStartMapsLongLinesAreItsBaysGaugesLinkedToTheirIcons) {
+    const std::vector<uint8_t> bytes = testdata::showcase_level();
+    std::memcpy(pc::lin(level_buffer, uint32_t(bytes.size())), bytes.data(), bytes.size());
+    level_file_size = uint32_t(bytes.size());
+    init_level_state();
+    GameState& g = game_state();
+    g.level_kind = LEVEL_KIND_HERO_SHIP;
+    g.current_device_slots[SLOT_SHIELD] = {2, 0, 100, 0};
+    g.current_device_slots[SLOT_REACTOR] = {2, 0, 100, 0};
+    automap.centre_x = g.player_x;
+    automap.centre_y = g.player_y;
+    automap_draw();
+    // The bay's gauges lie in the rooms' row 6, the reactor's in column 12 and
+    // the shield's in 13 (cell centres 128c + 64); the icons: shield, reactor.
+    struct Link {
+        ScreenPoint from;
+        int32_t icon_x;
+    };
+    const Link links[] = {{automap_project(12 * 128 + 64, 6 * 128 + 64), 296 + 24 + 12},
+                          {automap_project(13 * 128 + 64, 6 * 128 + 64), 296 + 12}};
+    auto near_a_link = [&](int32_t x, int32_t y) {
+        for (const Link& l : links) {
+            const int64_t dx = l.icon_x - l.from.x, dy = 455 - l.from.y;
+            const int64_t across = (int64_t{x} - l.from.x) * dy - (int64_t{y} - l.from.y) * dx;
+            if (y >= l.from.y - 1 && y <= 455 && across * across <= 2 * (dx * dx + dy * dy)) return true;
+        }
+        return false;
+    };
+    int drawn = 0;
+    for (int32_t y = 0; y <= 455; ++y)
+        for (int32_t x = 32; x <= 607; ++x)
+            if (pixel_at(x, y) == 19) {
+                EXPECT_TRUE(near_a_link(x, y)) << x << "," << y;
+                ++drawn;
+            }
+    for (const Link& l : links) EXPECT_EQ(pixel_at(l.icon_x, 455), 19) << "the line reaches the icon at " << l.icon_x;
+    EXPECT_GT(drawn, 2 * 200) << "two lines across the map";
 }
 
 TEST_F(AutomapTest, ScriptAction29OpensItAndComesBackToTheView) {
