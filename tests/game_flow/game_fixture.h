@@ -23,6 +23,7 @@
 #include "testdata/texture.h"
 #include "world/campaign/game_main.h"
 #include "world/interior/actors/monsters.h"
+#include "world/interior/actors/player_movement.h"
 #include "world/screens/game_menu.h"
 #include "world/campaign/game_state.h"
 #include "platform/text.h"
@@ -86,6 +87,10 @@ protected:
         // And the creatures' clocks: the start map's creatures move on them.
         half_rate_toggle = 0;
         monster_frame_counter = 0;
+        // And the hero's last move: after a walk in the test before, the
+        // next level would start with the hero coasting on.
+        coast_speed = 0;
+        coast_angle = 0;
         write_game();
     }
 
