@@ -1,5 +1,6 @@
 #include "demo_saves.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "platform/memory_pool.h"
 #include "platform/startup.h"
 #include "platform/video.h"
+#include "demo_program.h"
 #include "world/campaign/galaxy_file.h"
 #include "world/campaign/new_campaign.h"
 #include "world/campaign/saved_games.h"
@@ -101,7 +103,12 @@ void write_demo_saves(const std::filesystem::path& root) {
     std::strcpy(texture_path_buffer, "TEXAS\\TEMPTEX.TEX");
     if (const char* why = load_stars_file()) throw std::runtime_error(std::string("the galaxy: ") + why);
     create_monster_swap();
+    // The saves carry the demo's route of the Dark Beings, as its program
+    // image starts every campaign with it.
+    program_constants() = demo_program_constants();
     GameState& g = game_state();
+    const auto& route = program_constants().default_dark_beings_route;
+    std::copy(route.begin(), route.end(), g.dark_beings_route);
     g.player_object = space_object_ref(0);
     g.space_objects[0].type = LEVEL_KIND_HERO_SHIP;
     g.object_high_water = 8;

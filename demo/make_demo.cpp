@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "demo_program.h"
 #include "demo_saves.h"
 #include "world/campaign/program_image.h"
 #include "testdata/bytes.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
             for (const char* name : {"STARS.DAT", "STARS.BAK", "STARS.NEW"})
                 std::filesystem::remove(root / "PACS" / name);
         }
-        testdata::write_file(root / "drune.exe", program_image());
+        testdata::write_file(root / "drune.exe", program_image(demo_program_constants()));
         testdata::write_file(root / "PACS" / "DUM_SINE.BIN", testdata::sine_file());
         for (auto font : {testdata::GameFont::Large12x22, testdata::GameFont::Medium7x12, testdata::GameFont::Small})
             testdata::write_file(root / "PACS" / testdata::game_font_name(font), testdata::game_font(font));

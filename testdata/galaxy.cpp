@@ -104,4 +104,6 @@ std::vector<Star> demo_galaxy() {
     return stars;
 }
 
+std::vector<int32_t> demo_dark_beings_route() { return {38, 65, 24, 72, -2}; }
+
 }  // namespace testdata

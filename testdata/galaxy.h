@@ -30,5 +30,13 @@ int16_t demo_base_planet(uint8_t race, int n);
 // A 95-system galaxy of our own: symmetric hyperlinks joining every system,
 // all three races, some bases and predefined ships.
 std::vector<Star> demo_galaxy();
+// The Dark Beings' route of the demo's program image, through its end mark
+// (the entries after it stay as the game ships them). Four systems near
+// their start, none of them the home system, Verita or a Stasis unit's: a
+// player who waits on the bridge or the star map is overtaken within a few
+// minutes, while the walkthrough's player halts them on their way to the
+// route's second system. It ends before the entries the difficulty tool rewrites, so
+// neither the tool's cut nor its restore changes it.
+std::vector<int32_t> demo_dark_beings_route();
 
 }  // namespace testdata

@@ -7,6 +7,7 @@
 
 #include "campaign/campaign_fixture.h"
 #include "campaign_driver.h"
+#include "demo_program.h"
 #include "world/campaign/course_and_jump.h"
 #include "world/campaign/dark_beings.h"
 #include "world/campaign/new_campaign.h"
@@ -61,6 +62,22 @@ TEST_F(CampaignGolden, AShortenedRouteEndsInTheLossOfTheCampaign) {
     ASSERT_TRUE(driver.lost());
     EXPECT_EQ(game_state().star_table[94].ships, SHIPS_DESTROYED);
     expect_golden("shortened_route.txt", driver.describe());
+}
+
+// The demo's route: a player who waits on the bridge at time factor 16 (one
+// call a frame of 4 ticks) is overtaken within a few minutes, and one who
+// plays the walkthrough (some 400 calls to the first blast) is far from it.
+TEST_F(CampaignGolden, TheDemoRouteOvertakesAPlayerWhoWaitsOnTheBridgeWithinMinutes) {
+    program_constants() = demo_program_constants();
+    CampaignDriver driver(1);
+    ASSERT_TRUE(driver.advance(1600, true)) << "lost at the walkthrough's pace";
+    ASSERT_FALSE(driver.advance(1000, true)) << "not lost after 2,600 calls (over three minutes at factor 16)";
+    const GameState& g = game_state();
+    EXPECT_EQ(g.hero_system, HOME_SYSTEM);
+    for (int32_t kept : {HOME_SYSTEM, 54})  // the home system and Verita, with the Didoz Uraz
+        EXPECT_NE(g.star_table[kept].ships, SHIPS_DESTROYED) << kept;
+    for (int32_t stasis : STASIS_BASE_SYSTEMS) EXPECT_NE(g.star_table[stasis].ships, SHIPS_DESTROYED) << stasis;
+    expect_golden("demo_route.txt", driver.describe());
 }
 
 TEST_F(CampaignGolden, TenJumps) {
