@@ -368,6 +368,13 @@ void update_starmap_clip() {
     anim_request(0, DESTRUCTION_CLIP, 0);
 }
 
+void open_starmap_clips() {
+    anim_cancel_all();
+    anim_request(0, DESTRUCTION_CLIP, 0);
+    // The clip that held the advance was cancelled on leaving: start again.
+    if (g().dark_beings_timer == 0x7FFFFFFF) g().dark_beings_timer = kClipWaitAfterDestruction;
+}
+
 SystemInfoLines system_info_lines(const StarSystem& s, const PlanetLayout& layout) {
     const SystemInfoTexts& t = SYSTEM_INFO_TEXTS;
     SystemInfoLines info;
@@ -587,10 +594,7 @@ SpaceScreen open_starmap_screen() {
     draw_course_panel();
     draw_starmap_status_line();
     draw_dark_beings_remaining();
-    for (int slot = 0; slot < ANIM_SLOTS; ++slot) anim_cancel(slot);
-    anim_request(0, DESTRUCTION_CLIP, 0);
-    // The clip that held the advance was cancelled on leaving: start again.
-    if (g().dark_beings_timer == 0x7FFFFFFF) g().dark_beings_timer = kClipWaitAfterDestruction;
+    open_starmap_clips();
     jump_gauge = 0;
     input_flush();
     for (;;) {

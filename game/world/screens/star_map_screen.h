@@ -87,6 +87,11 @@ void draw_map_markers();
 void draw_selected_label();
 void draw_star_points();
 void update_starmap_clip();
+// The opening's clips: every slot cancelled and none current, then slot 0
+// asked for the destruction clip. A clip that another screen left playing
+// (the bridge's sun) would otherwise show in the map area, and its end would
+// pass for the destruction clip's and cut the Dark Beings' stay short.
+void open_starmap_clips();
 
 // What the panels say.
 struct SystemInfoLines {
