@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cd_fixture.h"
+#include "world/campaign/dark_beings.h"
 #include "world/campaign/game_state.h"
 #include "world/screens/star_map_screen.h"
 
@@ -57,6 +58,22 @@ TEST_F(StarMapClipTest, TheBridgesSunLeftPlayingNeitherShowsNorEndsAStay) {
     EXPECT_GT(frames_shown(), 0);
     EXPECT_EQ(g.ravaged_system, -1);
     EXPECT_EQ(g.dark_beings_timer, 5);
+}
+
+// The player left the map while the destruction clip played, and the bridge
+// counted the wait down before he came back: the advance goes on.
+TEST_F(StarMapClipTest, AWaitForAClipCutShortEndsWhenTheMapOpens) {
+    GameState& g = game_state();
+    for (int32_t left : {DARK_BEINGS_CLIP_WAIT, DARK_BEINGS_CLIP_WAIT - 3}) {
+        g.dark_beings_timer = left;
+        open_starmap_clips();
+        EXPECT_EQ(g.dark_beings_timer, 5) << left;
+    }
+    for (int32_t counting : {DARK_BEINGS_STAY, 7, 0}) {  // a stay or a step: left alone
+        g.dark_beings_timer = counting;
+        open_starmap_clips();
+        EXPECT_EQ(g.dark_beings_timer, counting);
+    }
 }
 
 }  // namespace

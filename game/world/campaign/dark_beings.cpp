@@ -102,6 +102,8 @@ int32_t dark_beings_next_route_index() {
     return -1;
 }
 
+bool dark_beings_wait_for_clip() { return game_state().dark_beings_timer > DARK_BEINGS_STAY; }
+
 void dark_beings_tick() {
     GameState& g = game_state();
     if (g.dark_beings_halted == 1) return;

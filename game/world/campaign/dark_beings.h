@@ -25,3 +25,7 @@ int32_t dark_beings_axis_step(int32_t q);
 // The first route entry still to visit (entries naming no system of the
 // galaxy count as visited), or -1 when the route has ended.
 int32_t dark_beings_next_route_index();
+// Whether the advance waits for the destruction clip to end. The bridge's
+// calls count the wait down too, so it is any value above the longest
+// countdown of a stay.
+bool dark_beings_wait_for_clip();

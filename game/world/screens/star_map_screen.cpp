@@ -371,8 +371,9 @@ void update_starmap_clip() {
 void open_starmap_clips() {
     anim_cancel_all();
     anim_request(0, DESTRUCTION_CLIP, 0);
-    // The clip that held the advance was cancelled on leaving: start again.
-    if (g().dark_beings_timer == 0x7FFFFFFF) g().dark_beings_timer = kClipWaitAfterDestruction;
+    // The clip that held the advance was cancelled on leaving (and its wait
+    // counted down on the bridge since): start again.
+    if (dark_beings_wait_for_clip()) g().dark_beings_timer = kClipWaitAfterDestruction;
 }
 
 SystemInfoLines system_info_lines(const StarSystem& s, const PlanetLayout& layout) {
