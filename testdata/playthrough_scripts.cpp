@@ -67,26 +67,27 @@ void to_the_bridge(ScriptWriter& s, uint64_t back) {
 
 namespace {
 
-// The game menu on the hall's view: slot 4 (empty in the demo folder), then
-// SAVE or LOAD with its question answered yes.
-void menu_on_slot_4(ScriptWriter& s, const std::string& what) {
-    s.say("The game menu: slot 4, " + what + ", yes.");
-    s.hold("Backspace").wait(30).click(108, 298);
+// The game menu on the hall's view: a slot (4 and up are empty in the demo
+// folder, but for the damaged file in slot 5), then SAVE or LOAD with its
+// question answered yes.
+void menu_on_slot(ScriptWriter& s, int slot, const std::string& what) {
+    s.say("The game menu: slot " + std::to_string(slot) + ", " + what + ", yes.");
+    s.hold("Backspace").wait(30).click(slot % 2 ? 280 : 108, 74 + 112 * (slot / 2));
     s.click(what == "SAVE" ? 560 : 450, 150).wait(10).click(500, 150);
 }
 
+void menu_on_slot_4(ScriptWriter& s, const std::string& what) { menu_on_slot(s, 4, what); }
+
 }  // namespace
 
-std::string defeat_script() {
-    ScriptWriter s;
-    s.say("The defeat: the hero launches the Nova bomb at home without Stasis units to");
-    s.say("shield his ship, and the blast destroys it.");
-    new_game(s);
-    s.say("Turn left (up the hall), walk to its upper end and sweep it sideways: the");
-    s.say("Nova parts lie in a row there; the bomb is complete before the row ends.");
-    s.hold("Left", 33).hold("W", 39).hold("C", 25).capture("bomb-assembled");
-    s.hold("Z", 32);
-    to_the_bridge(s, 22);
+namespace {
+
+// From the defeat's saved game (the bomb complete, in the hall's upper end)
+// to the blast and the defeat.
+void defeat_second_half(ScriptWriter& s) {
+    s.say("Sideways into the hall's middle first.");
+    s.hold("C", 10);
+    to_the_bridge(s, 24);
     s.capture("bridge");
     s.say("A course to the middle of the system at full throttle, time factor 16.");
     s.click(320, 172).click(600, 415).click(446, 448);
@@ -102,6 +103,85 @@ std::string defeat_script() {
     s.until(launch + 697).capture("game-lost");
     s.until(launch + 1147).capture("menu");
     s.quit();
+}
+
+// The saved game's moment of the dawdler (the hero at the bridge's
+// terminal, the Dark Beings on their way to the route's third system) on to
+// the loss.
+void dawdler_second_half(ScriptWriter& s) {
+    s.say("Into the bridge and on to the star map; wait there.");
+    s.hold("Space").wait(60).hold("G").wait(40).capture("star-map-again");
+    const uint64_t back = s.now();
+    s.say("They stay at the third system, then fly on to the last one and stay there.");
+    s.until(back + 700).capture("third-stay");
+    s.until(back + 2800).capture("last-stay");
+    s.say("The last system destroyed, the campaign is lost: the lost picture, a new");
+    s.say("game and the menu.");
+    s.until(back + 3100).capture("game-lost");
+    s.until(back + 3500).capture("menu");
+    s.quit();
+}
+
+}  // namespace
+
+std::string defeat_script() {
+    ScriptWriter s;
+    s.say("The defeat: the hero launches the Nova bomb at home without Stasis units to");
+    s.say("shield his ship, and the blast destroys it.");
+    new_game(s);
+    s.say("Turn left (up the hall), walk to its upper end and sweep it sideways: the");
+    s.say("Nova parts lie in a row there; the bomb is complete before the row ends.");
+    s.hold("Left", 33).hold("W", 39).hold("C", 25).capture("bomb-assembled");
+    s.hold("Z", 32);
+    s.say("Standing still, the game saved in slot 6.");
+    s.wait(30);
+    menu_on_slot(s, 6, "SAVE");
+    s.wait(60).capture("saved").hold("Esc").wait(10);
+    defeat_second_half(s);
+    return s.text();
+}
+
+std::string loaded_defeat_script() {
+    ScriptWriter s;
+    s.say("The defeat's second half from the game it saved in slot 6.");
+    new_game(s);
+    menu_on_slot(s, 6, "LOAD");
+    s.wait(60).capture("loaded").hold("Esc").wait(10);
+    defeat_second_half(s);
+    return s.text();
+}
+
+std::string dawdler_script() {
+    ScriptWriter s;
+    s.say("The dawdler: he goes to the bridge, opens the star map and waits there while");
+    s.say("the Dark Beings destroy the four systems of their route.");
+    new_game(s);
+    s.say("Turn left (up the hall), a few steps to the row of the bridge's terminal,");
+    s.say("sideways to the hall's left wall, turn to it and use it.");
+    s.hold("Left", 33).hold("W", 14).wait(20).hold("Z", 36).wait(10).hold("Left", 33).hold("Space").wait(60);
+    s.capture("bridge");
+    s.say("G opens the star map: the Dark Beings will destroy 4 more systems.");
+    s.hold("G").wait(40).capture("star-map");
+    s.say("They stay at the first system of their route, then destroy it: the clip");
+    s.say("plays in the map.");
+    s.until(1760).capture("first-stay");
+    s.until(1960).capture("destroyed");
+    s.say("On their way to the third system: Esc into the hall, the game saved in slot 7,");
+    s.say("Esc.");
+    s.until(3500).hold("Esc").wait(60).capture("back-aboard");
+    menu_on_slot(s, 7, "SAVE");
+    s.wait(60).capture("saved").hold("Esc").wait(10);
+    dawdler_second_half(s);
+    return s.text();
+}
+
+std::string loaded_dawdler_script() {
+    ScriptWriter s;
+    s.say("The dawdler's second half from the game he saved in slot 7.");
+    new_game(s);
+    menu_on_slot(s, 7, "LOAD");
+    s.wait(60).capture("loaded").hold("Esc").wait(10);
+    dawdler_second_half(s);
     return s.text();
 }
 

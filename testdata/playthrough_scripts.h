@@ -1,10 +1,9 @@
 // The demo's play-throughs: headless input scripts that play the demo game
 // from the new game to its end, written in the game's own ticks (the
 // interior's frame is 3 ticks) with the pointer at absolute positions.
-// drune_demo writes them into the demo folder as DEFEAT.TXT, VICTORY.TXT and
-// LOADED.TXT;
-// each `capture` names a moment that the play-through test compares with its
-// golden.
+// drune_demo writes them into the demo folder (DEFEAT.TXT and DEFLOAD.TXT,
+// DAWDLER.TXT and DAWDLOAD.TXT, VICTORY.TXT and LOADED.TXT); each `capture`
+// names a moment that the play-through test compares with its golden.
 #pragma once
 
 #include <cstdint>
@@ -37,12 +36,22 @@ private:
     std::string text_;
 };
 
-// From the new game to the defeat cinematic and the menu after it.
+// From the new game to the defeat cinematic and the menu after it, saving
+// the game in slot 6 half way.
 std::string defeat_script();
+// From the new game, the load of that save, to the defeat cinematic.
+std::string loaded_defeat_script();
 // From the new game to the victory cinematic, saving the game in slot 4
 // half way.
 std::string victory_script();
 // From the new game, the load of that save, to the victory cinematic.
 std::string loaded_victory_script();
+// From the new game to the bridge and the star map, where the player waits
+// until the Dark Beings have destroyed the last system of their route: the
+// lost picture and the new game's menu. He saves the game in slot 7 half
+// way.
+std::string dawdler_script();
+// From the new game, the load of that save, to the same loss.
+std::string loaded_dawdler_script();
 
 }  // namespace testdata

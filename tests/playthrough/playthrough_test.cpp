@@ -1,7 +1,7 @@
 // The whole game played through headless, as a person plays it: the demo
 // game directory that drune_demo writes, its disc in the drive, and one of
-// its scripts (DEFEAT.TXT, VICTORY.TXT, LOADED.TXT) from the new game to the
-// end. Every
+// its scripts (DEFEAT.TXT, DAWDLER.TXT, VICTORY.TXT and the runs from their
+// saves) from the new game to the end. Every
 // picture the script captures is compared with its golden, and so is the text
 // of the campaign's state at those moments (tests/goldens/playthrough/<run>/).
 // Each run plays in a process of its own, as a fresh program would.
@@ -159,12 +159,51 @@ protected:
 
 bool holds(const std::string& state, const std::string& part) { return state.find(part) != std::string::npos; }
 
-TEST_F(PlaythroughLook, Defeat) {
+// The campaign's part of a state line: from the hero's system on. The walk
+// after a load may end a unit apart (how the last frames were timed is not
+// saved): the campaign's state is what must agree.
+std::string campaign(const std::string& state) { return state.substr(std::min(state.find("system "), state.size())); }
+
+// A run from a saved game reaches the same states as the run that saved it.
+void expect_same_from_the_save(std::map<std::string, std::string>& loaded, std::map<std::string, std::string>& full,
+                               std::initializer_list<const char*> moments) {
+    EXPECT_EQ(loaded["loaded"], full["saved"]);
+    for (const char* moment : moments) {
+        EXPECT_FALSE(full[moment].empty()) << moment;
+        EXPECT_EQ(campaign(loaded[moment]), campaign(full[moment])) << moment;
+    }
+}
+
+const char* const kNewCampaign = "system 94 Negamxe, hull 150, health 101, energy 500, stasis 0, nova 0";
+
+// The defeat saves the game half way; a new game that loads that save and
+// plays on reaches the same states.
+TEST_F(PlaythroughLook, DefeatAndFromItsSave) {
     std::map<std::string, std::string> lost = play("defeat", "DEFEAT.TXT");
     EXPECT_TRUE(holds(lost["launch-area"], "nova 15")) << "the bomb is complete";
     EXPECT_TRUE(holds(lost["defeat"], "hull 0 ")) << "the blast took the hero's ship";
-    EXPECT_TRUE(holds(lost["menu"], "system 94 Negamxe, hull 150, health 101, energy 500, stasis 0, nova 0"))
-        << "a new campaign";
+    EXPECT_TRUE(holds(lost["menu"], kNewCampaign)) << "a new campaign";
+    ASSERT_TRUE(exists("OLD_ONES/KLVSAVE6.SAV"));
+    std::map<std::string, std::string> loaded = play("defeat-loaded", "DEFLOAD.TXT");
+    expect_same_from_the_save(loaded, lost,
+                              {"bridge", "launch-area", "nova-mode-4", "blast", "defeat", "game-lost", "menu"});
+}
+
+// The dawdler waits on the star map: the Dark Beings destroy the four
+// systems of their route and the campaign is lost. He saved half way; the
+// run from that save loses the same way.
+TEST_F(PlaythroughLook, DawdlerOvertakenByTheDarkBeingsAndFromItsSave) {
+    std::map<std::string, std::string> lost = play("dawdler", "DAWDLER.TXT");
+    EXPECT_TRUE(holds(lost["star-map"], "route left 4"));
+    EXPECT_TRUE(holds(lost["first-stay"], "staying at 38 Drudruta"));
+    EXPECT_TRUE(holds(lost["saved"], "route left 2"));
+    EXPECT_TRUE(holds(lost["last-stay"], "staying at 72 Pyzeze, route left 0"));
+    EXPECT_TRUE(holds(lost["game-lost"], "route left 0")) << "the lost picture, the campaign not yet renewed";
+    EXPECT_TRUE(holds(lost["menu"], kNewCampaign)) << "a new campaign";
+    EXPECT_TRUE(holds(lost["menu"], "route left 4"));
+    ASSERT_TRUE(exists("OLD_ONES/KLVSAVE7.SAV"));
+    std::map<std::string, std::string> loaded = play("dawdler-loaded", "DAWDLOAD.TXT");
+    expect_same_from_the_save(loaded, lost, {"star-map-again", "third-stay", "last-stay", "game-lost", "menu"});
 }
 
 // The victory saves the game half way; a new game that loads that save and
@@ -174,18 +213,11 @@ TEST_F(PlaythroughLook, VictoryAndFromItsSave) {
     EXPECT_TRUE(holds(won["verita"], "system 54 Verita")) << "the jump";
     EXPECT_TRUE(holds(won["halted"], ", halted")) << "the first zeroing of the Didoz Uraz";
     EXPECT_TRUE(holds(won["halted"], "hull 150")) << "six Stasis units took the whole blast";
-    EXPECT_TRUE(holds(won["menu"], "system 94 Negamxe, hull 150, health 101, energy 500, stasis 0, nova 0"))
-        << "a new campaign after the victory";
+    EXPECT_TRUE(holds(won["menu"], kNewCampaign)) << "a new campaign after the victory";
     ASSERT_TRUE(exists("OLD_ONES/KLVSAVE4.SAV"));
     std::map<std::string, std::string> loaded = play("loaded", "LOADED.TXT");
-    EXPECT_EQ(loaded["loaded"], won["saved"]);
-    // The walk after a load may end a unit apart (how the last frames were
-    // timed is not saved): the campaign's state is what must agree.
-    auto campaign = [](const std::string& state) {
-        return state.substr(std::min(state.find("system "), state.size()));
-    };
-    for (const char* moment : {"bridge-again", "second-blast", "victory-picture", "victory", "victory-end", "menu"})
-        EXPECT_EQ(campaign(loaded[moment]), campaign(won[moment])) << moment;
+    expect_same_from_the_save(loaded, won,
+                              {"bridge-again", "second-blast", "victory-picture", "victory", "victory-end", "menu"});
 }
 
 }  // namespace
