@@ -76,7 +76,23 @@ void menu_on_slot(ScriptWriter& s, int slot, const std::string& what) {
     s.click(what == "SAVE" ? 560 : 450, 150).wait(10).click(500, 150);
 }
 
-void menu_on_slot_4(ScriptWriter& s, const std::string& what) { menu_on_slot(s, 4, what); }
+// The game saved half way, standing still (how fast the hero walks is not
+// part of a saved game), and the menu left.
+void save_half_way(ScriptWriter& s, int slot) {
+    menu_on_slot(s, slot, "SAVE");
+    s.wait(60).capture("saved").hold("Esc").wait(10);
+}
+
+// A new game that loads a play-through's save and plays its second half.
+std::string from_the_save(const std::string& run, int slot, void (*second_half)(ScriptWriter&)) {
+    ScriptWriter s;
+    s.say(run + " second half from the game it saved in slot " + std::to_string(slot) + ".");
+    new_game(s);
+    menu_on_slot(s, slot, "LOAD");
+    s.wait(60).capture("loaded").hold("Esc").wait(10);
+    second_half(s);
+    return s.text();
+}
 
 }  // namespace
 
@@ -135,21 +151,12 @@ std::string defeat_script() {
     s.hold("Z", 32);
     s.say("Standing still, the game saved in slot 6.");
     s.wait(30);
-    menu_on_slot(s, 6, "SAVE");
-    s.wait(60).capture("saved").hold("Esc").wait(10);
+    save_half_way(s, 6);
     defeat_second_half(s);
     return s.text();
 }
 
-std::string loaded_defeat_script() {
-    ScriptWriter s;
-    s.say("The defeat's second half from the game it saved in slot 6.");
-    new_game(s);
-    menu_on_slot(s, 6, "LOAD");
-    s.wait(60).capture("loaded").hold("Esc").wait(10);
-    defeat_second_half(s);
-    return s.text();
-}
+std::string loaded_defeat_script() { return from_the_save("The defeat's", 6, defeat_second_half); }
 
 std::string dawdler_script() {
     ScriptWriter s;
@@ -169,21 +176,12 @@ std::string dawdler_script() {
     s.say("On their way to the third system: Esc into the hall, the game saved in slot 7,");
     s.say("Esc.");
     s.until(3500).hold("Esc").wait(60).capture("back-aboard");
-    menu_on_slot(s, 7, "SAVE");
-    s.wait(60).capture("saved").hold("Esc").wait(10);
+    save_half_way(s, 7);
     dawdler_second_half(s);
     return s.text();
 }
 
-std::string loaded_dawdler_script() {
-    ScriptWriter s;
-    s.say("The dawdler's second half from the game he saved in slot 7.");
-    new_game(s);
-    menu_on_slot(s, 7, "LOAD");
-    s.wait(60).capture("loaded").hold("Esc").wait(10);
-    dawdler_second_half(s);
-    return s.text();
-}
+std::string loaded_dawdler_script() { return from_the_save("The dawdler's", 7, dawdler_second_half); }
 
 namespace {
 
@@ -239,20 +237,11 @@ std::string victory_script() {
     s.hold("Right", 33).hold("C", 10).hold("W", 29).hold("C", 30).capture("second-bomb");
     s.say("Standing still (how fast the hero walks is not part of a saved game):");
     s.wait(30);
-    menu_on_slot_4(s, "SAVE");
-    s.wait(60).capture("saved").hold("Esc").wait(10);
+    save_half_way(s, 4);
     victory_second_half(s);
     return s.text();
 }
 
-std::string loaded_victory_script() {
-    ScriptWriter s;
-    s.say("The victory's second half from the game it saved in slot 4.");
-    new_game(s);
-    menu_on_slot_4(s, "LOAD");
-    s.wait(60).capture("loaded").hold("Esc").wait(10);
-    victory_second_half(s);
-    return s.text();
-}
+std::string loaded_victory_script() { return from_the_save("The victory's", 4, victory_second_half); }
 
 }  // namespace testdata
