@@ -52,6 +52,39 @@ TEST_F(MovementTest, StepsAndHeadroomDecideWhetherTheNextRoomIsEntered) {
     EXPECT_EQ(g().player_height, 98 - 60);
 }
 
+// A face drawn as a wall over a portal (a terminal's or a switch's) lets
+// the body's reach past it, but the body never stands on the face's own line
+// when the room behind cannot be entered: from there the eye lies in the
+// face's plane and the view shows nothing.
+TEST_F(MovementTest, ABodyPressedIntoAFaceDrawnAsAWallStaysInFrontOfIt) {
+    struct Case {
+        const char* what;
+        int16_t ceiling, floor;
+        bool enters;
+    };
+    const Case cases[] = {
+        {"a closed closet at the floor's height", 128, 128, false},
+        {"a closed closet 64 above the floor", 64, 64, false},
+        {"a room behind (a hidden passage)", 0, 128, true},
+    };
+    for (const Case& c : cases) {
+        for (int32_t angle : {EAST, EAST - 1024, EAST + 1024, EAST - 3072}) {
+            testdata::LevelDesc level = row("01", {room(0, 128), room(c.ceiling, c.floor)});
+            level.segments[0].edges[2].draw_solid = true;  // cell 0's face toward cell 1
+            load(level, 64, 64, 68);
+            for (int i = 0; i < 16; ++i) {
+                frame(WALK, angle);
+                if (c.enters) continue;
+                ASSERT_LT(g().player_x, 128) << c.what << ", angle " << angle << ", frame " << i;
+                ASSERT_EQ(g().current_segment, 0) << c.what << ", angle " << angle << ", frame " << i;
+            }
+            if (c.enters) {
+                EXPECT_EQ(g().current_segment, 1) << c.what << ", angle " << angle;
+            }
+        }
+    }
+}
+
 TEST_F(MovementTest, WalkingAtAMonsterStopsSeventyFromItsCentre) {
     auto level = row("000000", {room(-64, 128)});
     testdata::LevelMonsterDesc m;

@@ -141,11 +141,16 @@ struct ClipLists {
 };
 
 // Whether the neighbour across an edge lets the body through at `level`;
-// a passable one joins the lists.
-bool neighbour_passable(uint32_t neighbour, uint16_t side_word, int32_t level, ClipLists& lists) {
+// a passable one joins the lists. A face drawn as a wall over the edge lets
+// the body's reach in untested, unless the body stands on the face's own
+// line: an eye in the plane of a wall sees nothing of it (the view would be
+// black), so the body stays in front of a face whose room it cannot enter,
+// such as a terminal's closed closet.
+bool neighbour_passable(uint32_t neighbour, uint16_t side_word, int32_t level, ClipLists& lists,
+                        bool on_the_line = false) {
     Storey storey;
     bool ok = clearance_ok(static_cast<int32_t>(segment(neighbour).sector), level, &storey);
-    if (side_word != EDGE_NO_SIDE && (side_word & SIDE_DRAWN_SOLID)) ok = true;
+    if (side_word != EDGE_NO_SIDE && (side_word & SIDE_DRAWN_SOLID) && !on_the_line) ok = true;
     if (ok) lists.add(neighbour, storey.floor, std::min(storey.floor, level));
     return ok;
 }
@@ -322,12 +327,12 @@ bool clip_against_walls(uint32_t start, int32_t floor) {
                 if (!corner_walk(here, before, false, feet_level, lists, &backward)) return hit_wall(forward);
                 return hit_wall(choose_wall(corner, forward, backward));
             }
-            if (corner_in_reach(p[s.corner[e + 1]]) ||
-                wall_distance(p[corner], p[s.corner[e + 1]], clip_x, clip_y) >= REACH_SQUARED)
-                continue;
+            if (corner_in_reach(p[s.corner[e + 1]])) continue;
+            const int32_t distance = wall_distance(p[corner], p[s.corner[e + 1]], clip_x, clip_y);
+            if (distance >= REACH_SQUARED) continue;
             if (!has_neighbour(s.neighbour[e])) return hit_wall(s.side[e]);
             open_door_on_bump(segment(s.neighbour[e]).sector);
-            if (!neighbour_passable(s.neighbour[e], s.side[e], level, lists)) return hit_wall(s.side[e]);
+            if (!neighbour_passable(s.neighbour[e], s.side[e], level, lists, distance == 0)) return hit_wall(s.side[e]);
         }
     }
     int32_t highest = lists.visited_floor[0];
