@@ -4,6 +4,7 @@
 // door frame.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "monster_fixture.h"
@@ -11,6 +12,8 @@
 #include "support/picture_golden.h"
 #include "testdata/demo_maps.h"
 #include "testdata/texture.h"
+#include "world/interior/render/render_level.h"
+#include "world/interior/render/view_spans.h"
 #include "support/demo_file_sets.h"
 
 namespace drune_test {
@@ -110,6 +113,55 @@ TEST_F(MonsterLookTest, ACreatureHalfBehindADoorFrame) {
     EXPECT_TRUE(pc::write_png(DRUNE_TEST_OUTPUT_DIR "/monsters-door-frame.png", picture()));
     expect_picture_golden("monsters", "door-frame", picture());
     EXPECT_NE(monster(0).seen & 0x80, 0);
+}
+
+// Creatures seen past pillars, steps and lintels from many places: the frame
+// that leaves out the pixels nearer walls and flats cover again is the frame
+// of every span drawn whole, sprites included.
+TEST_F(MonsterLookTest, LeavingOutCoveredPixelsKeepsThePicturesWithCreatures) {
+    GridLevel grid{{"11111", "1.2.1", "12221", "1.2.1", "11111"}};
+    std::vector<testdata::LevelSectorDesc> sectors(3);
+    sectors[1].ceiling = -64;
+    sectors[1].floor = 128;
+    sectors[1].light = 230;
+    sectors[2].ceiling = -16;
+    sectors[2].floor = 96;
+    sectors[2].light = 150;
+    testdata::LevelDesc level = testdata::grid_level(grid, sectors);
+    for (int i = 0; i < 12; ++i) {
+        const int cell = (i * 7) % 25;
+        if (grid.rows[size_t(cell / 5)][size_t(cell % 5)] != '1') continue;
+        level.monsters.push_back(creature(i * 3 % 20, 128 * (cell % 5) + 40 + 4 * i, 128 * (cell / 5) + 70, i * 1365));
+    }
+    load(level, 64, 64);
+    const std::vector<uint8_t> state(pc::lin(level_buffer, LEVEL_BUFFER_SIZE),
+                                     pc::lin(level_buffer, LEVEL_BUFFER_SIZE) + LEVEL_BUFFER_SIZE);
+    auto draw = [&](int32_t x, int32_t y, int32_t eye, int32_t heading, bool trim) {
+        std::memcpy(pc::lin(level_buffer, LEVEL_BUFFER_SIZE), state.data(), LEVEL_BUFFER_SIZE);
+        trim_covered_spans = trim;
+        clear(0xEE);
+        frame(x, y, eye, heading);
+        trim_covered_spans = true;
+        const uint8_t* b = pc::lin(back_buffer, 640 * 400);
+        return std::vector<uint8_t>(b, b + 640 * 400);
+    };
+    std::mt19937 rng(31);
+    int poses = 0, with_creatures = 0;
+    while (poses < 60) {
+        const int32_t x = int32_t(rng() % 640), y = int32_t(rng() % 640);
+        const int32_t s = locate_segment(x, y, -1);
+        if (s < 0) continue;
+        const int32_t floor = render_level::sector(render_level::segment(uint32_t(s)).sector).floor_height;
+        const int32_t eye = floor - 30 - int32_t(rng() % 40), heading = int32_t(rng() & 0x3FFF);
+        std::vector<uint8_t> trimmed = draw(x, y, eye, heading, true);
+        bool seen = false;
+        for (uint32_t i = 0; i < level_header.monster_count; ++i) seen = seen || (monster(i).seen & 0x80) != 0;
+        ASSERT_EQ(trimmed, draw(x, y, eye, heading, false))
+            << "at " << x << "," << y << " eye " << eye << " heading " << heading;
+        ++poses;
+        with_creatures += seen;
+    }
+    EXPECT_GE(with_creatures, 30);
 }
 
 }  // namespace

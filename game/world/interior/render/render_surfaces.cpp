@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cstdlib>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/fixed_point_maths.h"
 #include "platform/startup.h"
 #include "platform/texture_set.h"
 #include "platform/video.h"
 #include "world/interior/render/render_level.h"
 #include "world/interior/render/render_visibility.h"
+#include "world/interior/render/view_spans.h"
 #include "world/interior/render/view_mode.h"
 #include "world/campaign/game_state.h"
 
@@ -120,7 +125,10 @@ void texture_map_polygon(const LevelPoint& L, const LevelPoint& R, int32_t top, 
         const int64_t den = int64_t{c} * phi.cosine - int64_t{hw} * phi.sine;
         if (den == 0) continue;
         const int64_t num = int64_t{hw} * L.view_x - int64_t{c} * L.view_depth;
-        const i128 t_wide = (static_cast<i128>(num) << 46) / den;  // 16.16
+        // 16.16; in 64 bits when the shifted numerator fits.
+        constexpr int64_t kNarrow = int64_t{1} << 17;
+        const i128 t_wide = num > -kNarrow && num < kNarrow ? i128{num * (int64_t{1} << 46) / den}
+                                                            : (static_cast<i128>(num) << 46) / den;
         // Far beyond any wall a level can hold (lengths stay under 2^17 units).
         if (t_wide < -kEndSlack || t_wide > (i128{1} << 40)) continue;
         int64_t t = static_cast<int64_t>(t_wide);
@@ -155,8 +163,9 @@ void texture_map_polygon(const LevelPoint& L, const LevelPoint& R, int32_t top, 
         const int64_t step = scaled(z / hw, w.scale);
         int64_t v = scaled(floor_div((2 * first + 1) * z, 2 * hw) - top_fp, w.scale) + (row_offset << 16);
         uint8_t* out = tg.pixels + first * tg.row_width + c;
-        wall_column_drawer(WallColumn{out, tg.row_width, last - first + 1, tex + u, v, step,
-                                      tg.shade + shade_row * 256, shade_row, transparent});
+        put_wall_column(c, static_cast<int32_t>(first),
+                        WallColumn{out, tg.row_width, last - first + 1, tex + u, v, step, tg.shade + shade_row * 256,
+                                   shade_row, transparent});
     }
 }
 
@@ -191,8 +200,11 @@ void texture_map_polygon(const Segment& seg, int32_t height, uint8_t texture_byt
     uint32_t texture = texture_address(texture_byte);
     if (texture == 0) return;
     const LevelPoint* p = points();
-    int32_t zmax = -32768;
-    for (uint32_t i = 0; i < seg.edges; ++i) zmax = std::max<int32_t>(zmax, p[seg.corner[i]].view_depth);
+    int32_t zmin = 32767, zmax = -32768;
+    for (uint32_t i = 0; i < seg.edges; ++i) {
+        zmin = std::min<int32_t>(zmin, p[seg.corner[i]].view_depth);
+        zmax = std::max<int32_t>(zmax, p[seg.corner[i]].view_depth);
+    }
     if (zmax <= 0) return;
 
     const Target tg = target();
@@ -216,8 +228,25 @@ void texture_map_polygon(const Segment& seg, int32_t height, uint8_t texture_byt
         from = -tg.rows_above;
         to = std::min<int64_t>(-1, floor_div(2 * h * hw - zmax, 2 * int64_t{zmax}));
     }
+    // The depth of a row's centre, 16.16: it falls row by row down a floor
+    // and rises down a ceiling.
+    auto row_depth = [&](int64_t r) { return ((h * hw) << 17) / (2 * r + 1); };
+    if (zmin > 0) {
+        // Rows nearer than the nearest corner miss the polygon: the rows
+        // kept are those whose depth is at least that corner's.
+        const int64_t nearest = int64_t{zmin} << 16;
+        int64_t lo = from, hi = to + 1;  // the first row dropped (floors) or kept (ceilings) lies in lo..hi
+        while (lo < hi) {
+            const int64_t mid = lo + (hi - lo) / 2;
+            const bool kept = row_depth(mid) >= nearest;
+            if (kind == KIND_FLOOR ? kept : !kept) lo = mid + 1;
+            else hi = mid;
+        }
+        if (kind == KIND_FLOOR) to = lo - 1;
+        else from = lo;
+    }
     for (int64_t r = from; r <= to; ++r) {
-        const int64_t z = ((h * hw) << 17) / (2 * r + 1);  // 16.16, positive
+        const int64_t z = row_depth(r);  // positive
         int64_t xmin, xmax;
         setup_polygon_edges(seg, p, z, &xmin, &xmax);
         if (xmin > xmax) continue;
@@ -243,8 +272,9 @@ void texture_map_polygon(const Segment& seg, int32_t height, uint8_t texture_byt
         const int64_t sx = n ? (x1 - x0) / n : 0, sy = n ? (y1 - y0) / n : 0;
         int64_t u = x0 + (int64_t{u_offset} << 32), v = y0 + (int64_t{v_offset} << 32);
         const int32_t shade_row = light_row(z >> 16, light);
-        flat_row_drawer(FlatRow{tg.pixels + r * tg.row_width + left, n + 1, tex, u, v, sx, sy,
-                                tg.shade + shade_row * 256, shade_row});
+        put_flat_row(static_cast<int32_t>(r), static_cast<int32_t>(left),
+                     FlatRow{tg.pixels + r * tg.row_width + left, n + 1, tex, u, v, sx, sy, tg.shade + shade_row * 256,
+                             shade_row});
     }
 }
 
@@ -278,6 +308,33 @@ void draw_wall_column(const WallColumn& w) {
             if (uint8_t t = texel(v)) *out = shade[t];
         return;
     }
+#ifdef __SSE2__
+    // Eight rows' texture rows side by side, four to a register; their
+    // texel offsets come out in the low word of each 32-bit lane.
+    if (n >= 8) {
+        __m128i rows = _mm_set_epi32(static_cast<int32_t>(v + 3 * step), static_cast<int32_t>(v + 2 * step),
+                                     static_cast<int32_t>(v + step), static_cast<int32_t>(v));
+        __m128i rows4 = _mm_add_epi32(rows, _mm_set1_epi32(static_cast<int32_t>(4 * step)));
+        const __m128i step8 = _mm_set1_epi32(static_cast<int32_t>(8 * step));
+        const __m128i offsets = _mm_set1_epi32(0x3F80);
+        const ptrdiff_t pitch3 = 3 * pitch, pitch5 = 5 * pitch, pitch7 = 7 * pitch;
+        for (; n >= 8; n -= 8, out += 8 * pitch) {
+            const __m128i t = _mm_and_si128(_mm_srli_epi32(rows, 9), offsets);
+            const __m128i t4 = _mm_and_si128(_mm_srli_epi32(rows4, 9), offsets);
+            out[0] = shade[texels[_mm_extract_epi16(t, 0)]];
+            out[pitch] = shade[texels[_mm_extract_epi16(t, 2)]];
+            out[2 * pitch] = shade[texels[_mm_extract_epi16(t, 4)]];
+            out[pitch3] = shade[texels[_mm_extract_epi16(t, 6)]];
+            out[4 * pitch] = shade[texels[_mm_extract_epi16(t4, 0)]];
+            out[pitch5] = shade[texels[_mm_extract_epi16(t4, 2)]];
+            out[2 * pitch3] = shade[texels[_mm_extract_epi16(t4, 4)]];
+            out[pitch7] = shade[texels[_mm_extract_epi16(t4, 6)]];
+            rows = _mm_add_epi32(rows, step8);
+            rows4 = _mm_add_epi32(rows4, step8);
+        }
+        v = static_cast<uint32_t>(_mm_cvtsi128_si32(rows));
+    }
+#endif
     // Four pixels a round: the loop's own steps are shared.
     for (; n >= 4; n -= 4, out += 4 * pitch, v += 4 * step) {
         out[0] = shade[texel(v)];
@@ -296,12 +353,41 @@ void draw_flat_row(const FlatRow& f) {
     const uint64_t su = static_cast<uint64_t>(f.step_u) << 25, sv = static_cast<uint64_t>(f.step_v) << 25;
     auto texel = [texture](uint64_t x, uint64_t y) { return texture[((y >> 50) & 0x3F80) | (x >> 57)]; };
     int64_t n = f.count;
+#ifdef __SSE2__
+    // Four pixels a round, two to a register: the texel offsets come out in
+    // the low word of each 64-bit lane.
+    if (n >= 4) {
+        const auto pair = [](uint64_t a, uint64_t step) {
+            return _mm_set_epi64x(static_cast<int64_t>(a + step), static_cast<int64_t>(a));
+        };
+        __m128i u01 = pair(u, su), u23 = pair(u + 2 * su, su);
+        __m128i v01 = pair(v, sv), v23 = pair(v + 2 * sv, sv);
+        const __m128i step_u = _mm_set1_epi64x(static_cast<int64_t>(4 * su));
+        const __m128i step_v = _mm_set1_epi64x(static_cast<int64_t>(4 * sv));
+        const __m128i rows = _mm_set1_epi64x(0x3F80);
+        for (; n >= 4; n -= 4, out += 4) {
+            const __m128i t01 = _mm_or_si128(_mm_srli_epi64(u01, 57), _mm_and_si128(_mm_srli_epi64(v01, 50), rows));
+            const __m128i t23 = _mm_or_si128(_mm_srli_epi64(u23, 57), _mm_and_si128(_mm_srli_epi64(v23, 50), rows));
+            out[0] = shade[texture[_mm_extract_epi16(t01, 0)]];
+            out[1] = shade[texture[_mm_extract_epi16(t01, 4)]];
+            out[2] = shade[texture[_mm_extract_epi16(t23, 0)]];
+            out[3] = shade[texture[_mm_extract_epi16(t23, 4)]];
+            u01 = _mm_add_epi64(u01, step_u);
+            u23 = _mm_add_epi64(u23, step_u);
+            v01 = _mm_add_epi64(v01, step_v);
+            v23 = _mm_add_epi64(v23, step_v);
+        }
+        u = static_cast<uint64_t>(_mm_cvtsi128_si64(u01));
+        v = static_cast<uint64_t>(_mm_cvtsi128_si64(v01));
+    }
+#else
     for (; n >= 4; n -= 4, out += 4, u += 4 * su, v += 4 * sv) {
         out[0] = shade[texel(u, v)];
         out[1] = shade[texel(u + su, v + sv)];
         out[2] = shade[texel(u + 2 * su, v + 2 * sv)];
         out[3] = shade[texel(u + 3 * su, v + 3 * sv)];
     }
+#endif
     for (; n > 0; --n, ++out, u += su, v += sv) *out = shade[texel(u, v)];
 }
 

@@ -10,6 +10,7 @@
 #include "world/interior/level/segment_map.h"
 #include "world/interior/render/sprite_draw_lists.h"
 #include "world/interior/render/view_mode.h"
+#include "world/interior/render/view_spans.h"
 #include "world/campaign/game_main.h"
 #include "world/campaign/game_state.h"
 
@@ -431,8 +432,10 @@ void render_interior_view() {
     }
     render_texture_block = level_texture_block(&render_texture_count);
     reset_monster_draw_lists();
+    begin_view_spans();
     for (uint32_t i = 0; i < visible_count; ++i) {
         uint32_t s = visible_segments[draw_order[i]];
+        begin_view_segment();
         Segment seg = segment(s);
         const LevelSector& own = sector(seg.sector);
         segment_light_term = light_term_of(own.light);
@@ -446,4 +449,5 @@ void render_interior_view() {
             draw_segment_with_monsters(s);
     }
     draw_pending_monsters();
+    finish_view_spans();
 }

@@ -11,6 +11,7 @@
 #include "world/interior/render/render_visibility.h"
 #include "world/interior/level/segment_map.h"
 #include "world/interior/render/view_mode.h"
+#include "world/interior/render/view_spans.h"
 
 using namespace render_level;
 
@@ -54,7 +55,7 @@ void draw_node(int32_t n) {
     auto index = static_cast<uint32_t>(node.monster);
     // A record freed since it was queued has nothing left to draw.
     if (index < level_header.monster_count && monster_record(index).x != MONSTER_FREE)
-        draw_monster_sprite(index, node.light_term, node.left, node.right);
+        put_monster_sprite(index, node.light_term, node.left, node.right);
 }
 
 uint32_t chain_monsters(uint32_t segment, uint32_t* list) {
@@ -71,7 +72,7 @@ uint32_t chain_monsters(uint32_t segment, uint32_t* list) {
 
 void draw_list(const uint32_t* list, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i)
-        draw_monster_sprite(list[i], segment_light_term, sprite_clip_left, sprite_clip_right);
+        put_monster_sprite(list[i], segment_light_term, sprite_clip_left, sprite_clip_right);
 }
 
 // A window end tested against the corner Q next to it in the outline: 1 when
