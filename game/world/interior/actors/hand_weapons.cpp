@@ -233,13 +233,16 @@ void draw_weapon(int hand) {
             if (screen_y >= v.height) return;
             if (screen_y < 0) continue;
             uint8_t* line = pc::lin(back_buffer + uint32_t(screen_y * v.row_width), uint32_t(v.row_width));
+            // The right hand is the left one mirrored: its copies of a
+            // pixel run leftward from the mirrored column.
+            const int32_t step = hand == HAND_RIGHT ? -1 : 1;
             for (uint32_t i = 0; i < sprite.width; ++i) {
                 if (!opaque[i]) continue;
-                for (int32_t c = 0; c < scale; ++c) {
-                    int32_t sx = x + int32_t(i) * scale + c;
-                    if (hand == HAND_RIGHT) sx = v.row_width - 1 - sx;
-                    if (sx >= 0 && sx < v.row_width) line[sx] = shade[pixels[i]];
-                }
+                const uint8_t value = shade[pixels[i]];
+                int32_t sx = x + int32_t(i) * scale;
+                if (hand == HAND_RIGHT) sx = v.row_width - 1 - sx;
+                for (int32_t c = 0; c < scale; ++c, sx += step)
+                    if (static_cast<uint32_t>(sx) < static_cast<uint32_t>(v.row_width)) line[sx] = value;
             }
         }
         row += length;

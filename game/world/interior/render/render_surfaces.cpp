@@ -115,10 +115,8 @@ void texture_map_polygon(const LevelPoint& L, const LevelPoint& R, int32_t top, 
     const SinCos phi = sin_cos_of((w.angle - game_state().player_heading) & ANGLE_MASK);
     const int64_t dx = int64_t{L.view_x} - R.view_x, dz = int64_t{L.view_depth} - R.view_depth;
     const i128 length2 = static_cast<i128>(dx * dx + dz * dz) << 32;  // in 16.16 squared
-    const int32_t column_offset = w.offset & 127;
-    const int64_t row_offset = (w.offset >> 7) & 127;
-    const uint8_t* tex = pc::lin(texture, TEXTURE_BYTES);
-    const int64_t top_fp = int64_t{top} << 16;
+    put_wall_face(WallFace{tg.pixels, pc::lin(texture, TEXTURE_BYTES), tg.shade, tg.row_width, hw, light, w.scale,
+                           w.offset & 127, (w.offset >> 7) & 127, int64_t{top} << 16, transparent});
     constexpr int64_t kEndSlack = 2 << 16;
 
     for (int32_t c = left; c <= right; ++c) {
@@ -157,32 +155,49 @@ void texture_map_polygon(const LevelPoint& L, const LevelPoint& R, int32_t top, 
         last = std::min<int64_t>(last, tg.rows_below - 1);
         if (first > last) continue;
 
-        const uint32_t u = static_cast<uint32_t>((scaled(t, w.scale) >> 16) + column_offset) & 127;
-        const int32_t shade_row = light_row(z >> 16, light);
-        // Texture row in 16.16 at the first row, and per row.
-        const int64_t step = scaled(z / hw, w.scale);
-        int64_t v = scaled(floor_div((2 * first + 1) * z, 2 * hw) - top_fp, w.scale) + (row_offset << 16);
-        uint8_t* out = tg.pixels + first * tg.row_width + c;
-        put_wall_column(c, static_cast<int32_t>(first),
-                        WallColumn{out, tg.row_width, last - first + 1, tex + u, v, step, tg.shade + shade_row * 256,
-                                   shade_row, transparent});
+        put_wall_column(c, static_cast<int32_t>(first), static_cast<int32_t>(last - first + 1), t, z);
     }
+}
+
+// A flat polygon's edges in view space, 16.16, as the rows cross them.
+struct PolygonEdges {
+    struct Edge {
+        int64_t near, far;  // the depth range
+        int64_t x, depth;   // the first corner
+        int64_t run, rise;  // to the second corner, in whole units
+    };
+    Edge edge[7];
+    uint32_t count = 0;
+};
+
+PolygonEdges setup_polygon_edges(const Segment& seg, const LevelPoint* p) {
+    PolygonEdges e;
+    for (uint32_t i = 0; i < seg.edges; ++i) {
+        const LevelPoint &P = p[seg.corner[i]], &Q = p[seg.corner[i + 1]];
+        const int64_t pd = int64_t{P.view_depth} << 16, qd = int64_t{Q.view_depth} << 16;
+        e.edge[e.count++] = {std::min(pd, qd),
+                             std::max(pd, qd),
+                             int64_t{P.view_x} << 16,
+                             pd,
+                             int64_t{Q.view_x} - P.view_x,
+                             int64_t{Q.view_depth} - P.view_depth};
+    }
+    return e;
 }
 
 // The view x range (16.16) where the depth line z (16.16) crosses the
 // polygon's edges; xmin > xmax when it misses the polygon.
-void setup_polygon_edges(const Segment& seg, const LevelPoint* p, int64_t z, int64_t* xmin_out, int64_t* xmax_out) {
+void cross_polygon_edges(const PolygonEdges& edges, int64_t z, int64_t* xmin_out, int64_t* xmax_out) {
     int64_t xmin = INT64_MAX, xmax = INT64_MIN;
-    for (uint32_t i = 0; i < seg.edges; ++i) {
-        const LevelPoint &P = p[seg.corner[i]], &Q = p[seg.corner[i + 1]];
-        int64_t pd = int64_t{P.view_depth} << 16, qd = int64_t{Q.view_depth} << 16;
-        if (z < std::min(pd, qd) || z > std::max(pd, qd)) continue;
-        if (pd == qd) {
-            xmin = std::min({xmin, int64_t{P.view_x} << 16, int64_t{Q.view_x} << 16});
-            xmax = std::max({xmax, int64_t{P.view_x} << 16, int64_t{Q.view_x} << 16});
+    for (uint32_t i = 0; i < edges.count; ++i) {
+        const PolygonEdges::Edge& e = edges.edge[i];
+        if (z < e.near || z > e.far) continue;
+        if (e.rise == 0) {
+            xmin = std::min({xmin, e.x, e.x + (e.run << 16)});
+            xmax = std::max({xmax, e.x, e.x + (e.run << 16)});
             continue;
         }
-        int64_t x = (int64_t{P.view_x} << 16) + (z - pd) * (int64_t{Q.view_x} - P.view_x) / (int64_t{Q.view_depth} - P.view_depth);
+        const int64_t x = e.x + (z - e.depth) * e.run / e.rise;
         xmin = std::min(xmin, x);
         xmax = std::max(xmax, x);
     }
@@ -191,7 +206,7 @@ void setup_polygon_edges(const Segment& seg, const LevelPoint* p, int64_t z, int
 }
 
 // Flats (kinds 4 and 5), row by row. Each row's depth is exact, so the span
-// is where that depth line crosses the polygon (setup_polygon_edges):
+// is where that depth line crosses the polygon (cross_polygon_edges):
 // corners behind the camera need no clipping of their own, and the plan
 // coordinates step linearly along the row.
 void texture_map_polygon(const Segment& seg, int32_t height, uint8_t texture_byte, uint8_t u_offset,
@@ -245,10 +260,11 @@ void texture_map_polygon(const Segment& seg, int32_t height, uint8_t texture_byt
         if (kind == KIND_FLOOR) to = lo - 1;
         else from = lo;
     }
+    const PolygonEdges edges = setup_polygon_edges(seg, p);
     for (int64_t r = from; r <= to; ++r) {
         const int64_t z = row_depth(r);  // positive
         int64_t xmin, xmax;
-        setup_polygon_edges(seg, p, z, &xmin, &xmax);
+        cross_polygon_edges(edges, z, &xmin, &xmax);
         if (xmin > xmax) continue;
         int64_t left = std::max<int64_t>(ceil_div(xmin * hw, z), cl);
         int64_t right = std::min<int64_t>(floor_div(xmax * hw, z), cr);
@@ -292,9 +308,12 @@ WallTexture edge_texture(const LevelSide& side, uint32_t from, uint32_t to, bool
 // Only bits 16-22 of a wall's texture row and bits 32-38 of a flat's
 // coordinates choose a texel, so the loops keep just the low bits that carry
 // into them: 32 of the row, and the coordinates shifted up by 25 so that the
-// texel's 7 bits come out on top. Row 0 of the shade table is the identity,
-// so every texel is looked up.
-void draw_wall_column(const WallColumn& w) {
+// texel's 7 bits come out on top. Row 0 of the shade table is the identity:
+// its texels are written as they are, the others through the light row.
+namespace {
+
+template <bool kShaded>
+void wall_column_loop(const WallColumn& w) {
     uint8_t* out = w.out;
     const uint8_t* texels = w.texels;
     const uint8_t* shade = w.shade;
@@ -302,12 +321,10 @@ void draw_wall_column(const WallColumn& w) {
     uint32_t v = static_cast<uint32_t>(w.v);
     const uint32_t step = static_cast<uint32_t>(w.step);
     int64_t n = w.rows;
-    auto texel = [texels](uint32_t row) { return texels[(row >> 9) & 0x3F80]; };
-    if (w.transparent) {
-        for (; n > 0; --n, out += pitch, v += step)
-            if (uint8_t t = texel(v)) *out = shade[t];
-        return;
-    }
+    auto texel = [texels, shade](uint32_t row) {
+        const uint8_t t = texels[(row >> 9) & 0x3F80];
+        return kShaded ? shade[t] : t;
+    };
 #ifdef __SSE2__
     // Eight rows' texture rows side by side, four to a register; their
     // texel offsets come out in the low word of each 32-bit lane.
@@ -318,17 +335,18 @@ void draw_wall_column(const WallColumn& w) {
         const __m128i step8 = _mm_set1_epi32(static_cast<int32_t>(8 * step));
         const __m128i offsets = _mm_set1_epi32(0x3F80);
         const ptrdiff_t pitch3 = 3 * pitch, pitch5 = 5 * pitch, pitch7 = 7 * pitch;
+        auto texel_at = [texels, shade](int offset) { return kShaded ? shade[texels[offset]] : texels[offset]; };
         for (; n >= 8; n -= 8, out += 8 * pitch) {
             const __m128i t = _mm_and_si128(_mm_srli_epi32(rows, 9), offsets);
             const __m128i t4 = _mm_and_si128(_mm_srli_epi32(rows4, 9), offsets);
-            out[0] = shade[texels[_mm_extract_epi16(t, 0)]];
-            out[pitch] = shade[texels[_mm_extract_epi16(t, 2)]];
-            out[2 * pitch] = shade[texels[_mm_extract_epi16(t, 4)]];
-            out[pitch3] = shade[texels[_mm_extract_epi16(t, 6)]];
-            out[4 * pitch] = shade[texels[_mm_extract_epi16(t4, 0)]];
-            out[pitch5] = shade[texels[_mm_extract_epi16(t4, 2)]];
-            out[2 * pitch3] = shade[texels[_mm_extract_epi16(t4, 4)]];
-            out[pitch7] = shade[texels[_mm_extract_epi16(t4, 6)]];
+            out[0] = texel_at(_mm_extract_epi16(t, 0));
+            out[pitch] = texel_at(_mm_extract_epi16(t, 2));
+            out[2 * pitch] = texel_at(_mm_extract_epi16(t, 4));
+            out[pitch3] = texel_at(_mm_extract_epi16(t, 6));
+            out[4 * pitch] = texel_at(_mm_extract_epi16(t4, 0));
+            out[pitch5] = texel_at(_mm_extract_epi16(t4, 2));
+            out[2 * pitch3] = texel_at(_mm_extract_epi16(t4, 4));
+            out[pitch7] = texel_at(_mm_extract_epi16(t4, 6));
             rows = _mm_add_epi32(rows, step8);
             rows4 = _mm_add_epi32(rows4, step8);
         }
@@ -337,26 +355,31 @@ void draw_wall_column(const WallColumn& w) {
 #endif
     // Four pixels a round: the loop's own steps are shared.
     for (; n >= 4; n -= 4, out += 4 * pitch, v += 4 * step) {
-        out[0] = shade[texel(v)];
-        out[pitch] = shade[texel(v + step)];
-        out[2 * pitch] = shade[texel(v + 2 * step)];
-        out[3 * pitch] = shade[texel(v + 3 * step)];
+        out[0] = texel(v);
+        out[pitch] = texel(v + step);
+        out[2 * pitch] = texel(v + 2 * step);
+        out[3 * pitch] = texel(v + 3 * step);
     }
-    for (; n > 0; --n, out += pitch, v += step) *out = shade[texel(v)];
+    for (; n > 0; --n, out += pitch, v += step) *out = texel(v);
 }
 
-void draw_flat_row(const FlatRow& f) {
+template <bool kShaded>
+void flat_row_loop(const FlatRow& f) {
     uint8_t* out = f.out;
     const uint8_t* texture = f.texture;
     const uint8_t* shade = f.shade;
     uint64_t u = static_cast<uint64_t>(f.u) << 25, v = static_cast<uint64_t>(f.v) << 25;
     const uint64_t su = static_cast<uint64_t>(f.step_u) << 25, sv = static_cast<uint64_t>(f.step_v) << 25;
-    auto texel = [texture](uint64_t x, uint64_t y) { return texture[((y >> 50) & 0x3F80) | (x >> 57)]; };
+    auto texel = [texture, shade](uint64_t x, uint64_t y) {
+        const uint8_t t = texture[((y >> 50) & 0x3F80) | (x >> 57)];
+        return kShaded ? shade[t] : t;
+    };
     int64_t n = f.count;
 #ifdef __SSE2__
     // Four pixels a round, two to a register: the texel offsets come out in
     // the low word of each 64-bit lane.
     if (n >= 4) {
+        auto texel_at = [texture, shade](int offset) { return kShaded ? shade[texture[offset]] : texture[offset]; };
         const auto pair = [](uint64_t a, uint64_t step) {
             return _mm_set_epi64x(static_cast<int64_t>(a + step), static_cast<int64_t>(a));
         };
@@ -368,10 +391,10 @@ void draw_flat_row(const FlatRow& f) {
         for (; n >= 4; n -= 4, out += 4) {
             const __m128i t01 = _mm_or_si128(_mm_srli_epi64(u01, 57), _mm_and_si128(_mm_srli_epi64(v01, 50), rows));
             const __m128i t23 = _mm_or_si128(_mm_srli_epi64(u23, 57), _mm_and_si128(_mm_srli_epi64(v23, 50), rows));
-            out[0] = shade[texture[_mm_extract_epi16(t01, 0)]];
-            out[1] = shade[texture[_mm_extract_epi16(t01, 4)]];
-            out[2] = shade[texture[_mm_extract_epi16(t23, 0)]];
-            out[3] = shade[texture[_mm_extract_epi16(t23, 4)]];
+            out[0] = texel_at(_mm_extract_epi16(t01, 0));
+            out[1] = texel_at(_mm_extract_epi16(t01, 4));
+            out[2] = texel_at(_mm_extract_epi16(t23, 0));
+            out[3] = texel_at(_mm_extract_epi16(t23, 4));
             u01 = _mm_add_epi64(u01, step_u);
             u23 = _mm_add_epi64(u23, step_u);
             v01 = _mm_add_epi64(v01, step_v);
@@ -382,17 +405,55 @@ void draw_flat_row(const FlatRow& f) {
     }
 #else
     for (; n >= 4; n -= 4, out += 4, u += 4 * su, v += 4 * sv) {
-        out[0] = shade[texel(u, v)];
-        out[1] = shade[texel(u + su, v + sv)];
-        out[2] = shade[texel(u + 2 * su, v + 2 * sv)];
-        out[3] = shade[texel(u + 3 * su, v + 3 * sv)];
+        out[0] = texel(u, v);
+        out[1] = texel(u + su, v + sv);
+        out[2] = texel(u + 2 * su, v + 2 * sv);
+        out[3] = texel(u + 3 * su, v + 3 * sv);
     }
 #endif
-    for (; n > 0; --n, ++out, u += su, v += sv) *out = shade[texel(u, v)];
+    for (; n > 0; --n, ++out, u += su, v += sv) *out = texel(u, v);
+}
+
+}  // namespace
+
+void draw_wall_column(const WallColumn& w) {
+    if (w.transparent) {
+        uint8_t* out = w.out;
+        uint32_t v = static_cast<uint32_t>(w.v);
+        const uint32_t step = static_cast<uint32_t>(w.step);
+        for (int64_t n = w.rows; n > 0; --n, out += w.row_width, v += step)
+            if (uint8_t t = w.texels[(v >> 9) & 0x3F80]) *out = w.shade[t];
+        return;
+    }
+    if (w.shade_row == 0) wall_column_loop<false>(w);
+    else wall_column_loop<true>(w);
+}
+
+void draw_flat_row(const FlatRow& f) {
+    if (f.shade_row == 0) flat_row_loop<false>(f);
+    else flat_row_loop<true>(f);
 }
 
 void (*wall_column_drawer)(const WallColumn&) = draw_wall_column;
 void (*flat_row_drawer)(const FlatRow&) = draw_flat_row;
+
+WallColumn wall_column(const WallFace& face, int32_t column, int32_t first, int32_t rows, int64_t t, int64_t z) {
+    const uint32_t u = static_cast<uint32_t>((scaled(t, face.scale) >> 16) + face.column_offset) & 127;
+    const int32_t shade_row = light_row(z >> 16, face.light);
+    // Texture row in 16.16 at the first row, and per row.
+    const int64_t step = scaled(z / face.half_width, face.scale);
+    const int64_t v = scaled(floor_div((2 * int64_t{first} + 1) * z, 2 * face.half_width) - face.top, face.scale) +
+                      (face.row_offset << 16);
+    return WallColumn{face.pixels + int64_t{first} * face.row_width + column,
+                      face.row_width,
+                      rows,
+                      face.texture + u,
+                      v,
+                      step,
+                      face.shade + shade_row * 256,
+                      shade_row,
+                      face.transparent};
+}
 
 int32_t light_term_of(uint32_t light) {
     int32_t l = light == 255 ? -1000 : 255 - static_cast<int32_t>(light);

@@ -69,6 +69,23 @@ struct FlatRow {
     const uint8_t* shade;
     int32_t shade_row;
 };
+// What the columns of one wall share; each column is made of it, its row
+// range, its distance t along the wall and its depth z (both 16.16).
+struct WallFace {
+    uint8_t* pixels;  // at the centre column of the horizon row
+    const uint8_t* texture;
+    const uint8_t* shade;  // the shade table
+    int32_t row_width;
+    int32_t half_width;
+    int32_t light;
+    uint32_t scale;
+    int32_t column_offset;
+    int64_t row_offset;
+    int64_t top;  // the wall's top height, 16.16
+    bool transparent;
+};
+// Column `column` (from the centre column) from row `first` (from the horizon).
+WallColumn wall_column(const WallFace& face, int32_t column, int32_t first, int32_t rows, int64_t t, int64_t z);
 void draw_wall_column(const WallColumn& column);
 void draw_flat_row(const FlatRow& row);
 // The loops the mapper calls; tests put other loops here.

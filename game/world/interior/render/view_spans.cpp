@@ -20,15 +20,22 @@ struct SpriteCall {
     int32_t first_column;
     int32_t last_column;
 };
+// A wall column: its wall's face and where the column meets the wall.
+struct WallCall {
+    uint32_t face;
+    int64_t t, z;
+};
 
 // One recorded span; `at`, `from` and `to` are in view coordinates (columns
 // from the view's left edge, rows from its top): a wall column's column and
-// rows, a flat row's row and columns, inclusive.
+// rows, a flat row's row and columns, inclusive. `first` and `last` are the
+// part left to draw.
 struct Span {
-    enum Kind : uint8_t { kWall, kFlat, kSprite, kSegment } kind;
+    enum Kind : uint8_t { kWall, kFlat, kSprite } kind;
     int32_t at, from, to;
+    int32_t first, last;
     union {
-        WallColumn wall;
+        WallCall wall;
         FlatRow flat;
         SpriteCall sprite;
     };
@@ -38,14 +45,24 @@ bool recording = false;
 int32_t half_width = 0;
 int32_t rows_above = 0;
 int32_t view_rows = 0;
-// The recorded spans are the first `span_count`; the store only grows.
+// The recorded spans are the first `span_count` of the `span_room` in the
+// store, which only grows.
 std::vector<Span> spans;
-size_t span_count = 0;
+size_t span_count = 0, span_room = 0;
+std::vector<WallFace> faces;
+// Where each segment's spans begin.
+std::vector<size_t> segment_starts;
+// The face of the wall whose columns come now.
+WallFace current_face;
+uint32_t current_face_index = 0;
 
-[[gnu::noinline]] void grow_spans() { spans.resize(std::max<size_t>(1024, 2 * spans.size())); }
+[[gnu::noinline]] void grow_spans() {
+    spans.resize(std::max<size_t>(1024, 2 * spans.size()));
+    span_room = spans.size();
+}
 
 inline Span& new_span(Span::Kind kind) {
-    if (span_count == spans.size()) [[unlikely]]
+    if (span_count == span_room) [[unlikely]]
         grow_spans();
     Span& s = spans[span_count++];
     s.kind = kind;
@@ -65,15 +82,8 @@ int64_t advanced(int64_t value, int64_t k, int64_t step) {
 
 void trim_wall(Span& s) {
     const int32_t c = s.at;
-    const int32_t first = std::max<int32_t>(s.from, open_top[c]), last = std::min<int32_t>(s.to, open_bottom[c] - 1);
-    if (first > last) {
-        s.wall.rows = 0;
-        return;
-    }
-    const int64_t k = first - s.from;
-    s.wall.out += k * s.wall.row_width;
-    s.wall.v = advanced(s.wall.v, k, s.wall.step);
-    s.wall.rows = last - first + 1;
+    s.first = std::max<int32_t>(s.from, open_top[c]);
+    s.last = std::min<int32_t>(s.to, open_bottom[c] - 1);
 }
 
 // The eight columns from c whose row `row` is open: two bits of the mask a
@@ -109,15 +119,8 @@ void trim_flat(Span& s) {
 #endif
     while (first <= last && !open(first)) ++first;
     while (last > first && !open(last)) --last;
-    if (first > last) {
-        s.flat.count = 0;
-        return;
-    }
-    const int64_t k = first - s.from;
-    s.flat.out += k;
-    s.flat.u = advanced(s.flat.u, k, s.flat.step_u);
-    s.flat.v = advanced(s.flat.v, k, s.flat.step_v);
-    s.flat.count = last - first + 1;
+    s.first = first;
+    s.last = last;
 }
 
 // A column's covered rows grow by an opaque span over rows a..b that touches
@@ -160,23 +163,28 @@ void trim_spans() {
     std::fill(open_top, open_top + columns, int16_t{0});
     std::fill(open_bottom, open_bottom + columns, static_cast<int16_t>(view_rows));
     size_t end = span_count;
-    while (end > 0) {
-        size_t begin = end;
-        while (begin > 0 && spans[begin - 1].kind != Span::kSegment) --begin;
+    for (size_t g = segment_starts.size() + 1; g-- > 0; end = g > 0 ? segment_starts[g - 1] : 0) {
+        const size_t begin = g > 0 ? segment_starts[g - 1] : 0;
+        bool ceilings = false, floors = false, walls = false;
         for (size_t i = begin; i < end; ++i) {
-            if (spans[i].kind == Span::kWall) trim_wall(spans[i]);
-            else if (spans[i].kind == Span::kFlat) trim_flat(spans[i]);
+            Span& s = spans[i];
+            if (s.kind == Span::kWall) {
+                trim_wall(s);
+                walls = true;
+            } else if (s.kind == Span::kFlat) {
+                trim_flat(s);
+                (s.at < rows_above ? ceilings : floors) = true;
+            }
         }
-        for (size_t i = begin; i < end; ++i)
+        for (size_t i = begin; ceilings && i < end; ++i)
             if (const Span& s = spans[i]; s.kind == Span::kFlat && s.at < rows_above)
                 cover_row(open_top, s.from, s.to, s.at, 1);
-        for (size_t i = end; i > begin; --i)
+        for (size_t i = end; floors && i > begin; --i)
             if (const Span& s = spans[i - 1]; s.kind == Span::kFlat && s.at >= rows_above)
                 cover_row(open_bottom, s.from, s.to, s.at + 1, -1);
-        for (size_t i = begin; i < end; ++i)
-            if (spans[i].kind == Span::kWall && !spans[i].wall.transparent)
+        for (size_t i = begin; walls && i < end; ++i)
+            if (spans[i].kind == Span::kWall && !faces[spans[i].wall.face].transparent)
                 cover_column(spans[i].at, spans[i].from, spans[i].to);
-        end = begin > 0 ? begin - 1 : 0;
     }
 }
 
@@ -184,6 +192,8 @@ void trim_spans() {
 
 void begin_view_spans() {
     span_count = 0;
+    faces.clear();
+    segment_starts.clear();
     half_width = current_view.half_width;
     rows_above = current_view.rows_above;
     view_rows = current_view.rows_above + current_view.rows_below;
@@ -191,7 +201,7 @@ void begin_view_spans() {
 }
 
 void begin_view_segment() {
-    if (recording) new_span(Span::kSegment);
+    if (recording) segment_starts.push_back(span_count);
 }
 
 void finish_view_spans() {
@@ -199,37 +209,67 @@ void finish_view_spans() {
     if (trim_covered_spans && 2 * half_width <= kMaxColumns) trim_spans();
     for (size_t i = 0; i < span_count; ++i) {
         const Span& s = spans[i];
+        const int64_t k = s.first - s.from;  // the pixels left out before the first drawn
         switch (s.kind) {
         case Span::kWall:
-            if (s.wall.rows > 0) wall_column_drawer(s.wall);
+            if (s.first <= s.last) {
+                WallColumn w = wall_column(faces[s.wall.face], s.at - half_width, s.from - rows_above,
+                                           s.to - s.from + 1, s.wall.t, s.wall.z);
+                w.out += k * w.row_width;
+                w.v = advanced(w.v, k, w.step);
+                w.rows = s.last - s.first + 1;
+                wall_column_drawer(w);
+            }
             break;
         case Span::kFlat:
-            if (s.flat.count > 0) flat_row_drawer(s.flat);
+            if (s.first <= s.last) {
+                FlatRow f = s.flat;
+                f.out += k;
+                f.u = advanced(f.u, k, f.step_u);
+                f.v = advanced(f.v, k, f.step_v);
+                f.count = s.last - s.first + 1;
+                flat_row_drawer(f);
+            }
             break;
         case Span::kSprite:
             draw_monster_sprite(s.sprite.index, s.sprite.light_term, s.sprite.first_column, s.sprite.last_column);
             break;
-        case Span::kSegment: break;
         }
     }
     span_count = 0;
+    faces.clear();
 }
 
-void put_wall_column(int32_t column, int32_t first_row, const WallColumn& span) {
-    if (!recording) return wall_column_drawer(span);
+void put_wall_face(const WallFace& face) {
+    if (recording) {
+        current_face_index = static_cast<uint32_t>(faces.size());
+        faces.push_back(face);
+    } else {
+        current_face = face;
+    }
+}
+
+namespace {
+[[gnu::noinline]] void draw_wall_column_now(int32_t column, int32_t first_row, int32_t rows, int64_t t, int64_t z) {
+    wall_column_drawer(wall_column(current_face, column, first_row, rows, t, z));
+}
+}  // namespace
+
+void put_wall_column(int32_t column, int32_t first_row, int32_t rows, int64_t t, int64_t z) {
+    if (!recording) return draw_wall_column_now(column, first_row, rows, t, z);
     Span& s = new_span(Span::kWall);
     s.at = column + half_width;
-    s.from = first_row + rows_above;
-    s.to = s.from + static_cast<int32_t>(span.rows) - 1;
-    s.wall = span;
+    s.first = s.from = first_row + rows_above;
+    s.last = s.to = s.from + rows - 1;
+    s.wall = {current_face_index, t, z};
 }
 
 void put_flat_row(int32_t row, int32_t first_column, const FlatRow& span) {
     if (!recording) return flat_row_drawer(span);
     Span& s = new_span(Span::kFlat);
     s.at = row + rows_above;
-    s.from = first_column + half_width;
-    s.to = s.from + static_cast<int32_t>(span.count) - 1;
+    s.first = s.from = first_column + half_width;
+    s.last = s.to = s.from + static_cast<int32_t>(span.count) - 1;
     s.flat = span;
 }
 

@@ -18,11 +18,13 @@ void begin_view_segment();
 // Trims and draws what was recorded, in drawing order, and stops recording.
 void finish_view_spans();
 
-// A wall column at `column` (from the centre column) whose first pixel is on
-// `first_row` (from the horizon row); a flat row on `row` whose first pixel
-// is at `first_column`; a sprite as draw_monster_sprite takes it. Outside a
+// The face of the wall whose columns follow; a wall column at `column` (from
+// the centre column) whose first pixel is on `first_row` (from the horizon
+// row), as wall_column makes it; a flat row on `row` whose first pixel is at
+// `first_column`; a sprite as draw_monster_sprite takes it. Outside a
 // recorded frame each is drawn at once.
-void put_wall_column(int32_t column, int32_t first_row, const WallColumn& span);
+void put_wall_face(const WallFace& face);
+void put_wall_column(int32_t column, int32_t first_row, int32_t rows, int64_t t, int64_t z);
 void put_flat_row(int32_t row, int32_t first_column, const FlatRow& span);
 void put_monster_sprite(uint32_t index, int32_t light_term, int32_t first_column, int32_t last_column);
 
