@@ -8,24 +8,21 @@
 // The difference between two counts divided by the difference of N is the
 // cost of one frame or chunk (the intro has 240 frames, the clip 11 chunks).
 //   valgrind --tool=callgrind build/release/bin/cd_frames 21 i
-#include <unistd.h>
-
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pc/clib.h"
 #include "pc/dpmi.h"
-#include "pc/host/headless.h"
-#include "pc/machine.h"
 #include "platform/anim_streams.h"
 #include "platform/cd_access.h"
 #include "platform/interrupt_record.h"
 #include "platform/memory_pool.h"
 #include "platform/startup.h"
 #include "platform/video.h"
+#include "screen_bench.h"
 #include "testdata/bytes.h"
 #include "testdata/disc_image.h"
 #include "world/interior/level/resource_sets.h"
@@ -34,7 +31,8 @@
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 1;
     const bool chunks = argc > 2 && argv[2][0] == 'r';
-    const auto root = std::filesystem::temp_directory_path() / ("drune-cd-bench-" + std::to_string(::getpid()));
+    const bench::ScratchFolder folder("cd");
+    const std::filesystem::path& root = folder.path();
     std::filesystem::create_directories(root / "game");
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {
         {"ANIMS/PL/PLINTRO.MPG", testdata::demo_clip("PL", "PLINTRO.MPG")}};
@@ -44,10 +42,7 @@ int main(int argc, char** argv) {
     const std::string sheet = testdata::cue_sheet({{"DISC.ISO", false, 0}});
     testdata::write_file(root / "DISC.CUE", std::vector<uint8_t>(sheet.begin(), sheet.end()));
 
-    pc::Config config;
-    config.root = root / "game";
-    config.cd_sheet = root / "DISC.CUE";
-    pc::boot(config, std::make_unique<pc::HeadlessHost>());
+    const bench::HeadlessPc machine(root / "game", root / "DISC.CUE");
     pc::DosBlock block = pc::dpmi_alloc_dos(uint16_t(BASE_MEMORY_SIZE / 16));
     if (!block.ok) return 2;
     back_buffer = pc::real_address(block.segment, 0);
@@ -76,8 +71,5 @@ int main(int argc, char** argv) {
         }
     }
     anim_shutdown();
-    pc::shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
     return 0;
 }

@@ -17,10 +17,10 @@
 #include "platform/startup.h"
 #include "platform/text.h"
 #include "platform/video.h"
+#include "screen_bench.h"
 #include "space_scene.h"
 #include "testdata/images.h"
 #include "testdata/ship_screens.h"
-#include "testdata/font.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/screens/cockpit_panels.h"
 #include "world/screens/cockpit_screen.h"
@@ -29,13 +29,6 @@
 
 namespace {
 
-void hold(int slot, const std::vector<uint8_t>& bytes) {
-    PoolHandle h = pool_alloc(static_cast<uint32_t>(bytes.size()));
-    if (h == 0) std::exit(2);
-    std::memcpy(pc::lin(pool_address(h), static_cast<uint32_t>(bytes.size())), bytes.data(), bytes.size());
-    resource_slots[slot] = h;
-}
-
 // The machine of the space screens with the cockpit's pictures, and the
 // screen as the cockpit opens it.
 void set_up_cockpit() {
@@ -43,22 +36,15 @@ void set_up_cockpit() {
     if (!block.ok) std::exit(2);
     back_buffer = pc::real_address(block.segment, 0);
     lowmem_setup();
-    int n = 0;
-    for (auto font : {testdata::GameFont::Large12x22, testdata::GameFont::Medium7x12, testdata::GameFont::Small}) {
-        auto bytes = testdata::game_font(font);
-        fonts[n] = pc::malloc(uint32_t(bytes.size()));
-        font_sizes[n] = uint32_t(bytes.size());
-        std::memcpy(pc::lin(fonts[n], font_sizes[n]), bytes.data(), bytes.size());
-        ++n;
-    }
+    bench::load_game_fonts();
     svga_detect();
     svga_set_mode();
     std::memset(resource_slots, 0, sizeof resource_slots);
     pool_init();
-    hold(SLOT_SHIP_IMAGES, testdata::ship_panel_bank());
-    hold(SLOT_SHIP_SPRITES, testdata::ship_sprite_bank());
-    hold(SLOT_SPACE_SPRITES, testdata::space_effect_bank());
-    hold(SLOT_COCKPIT_SCREEN, testdata::pair_pack(testdata::cockpit_screen_pixels(), 16384));
+    bench::hold(SLOT_SHIP_IMAGES, testdata::ship_panel_bank());
+    bench::hold(SLOT_SHIP_SPRITES, testdata::ship_sprite_bank());
+    bench::hold(SLOT_SPACE_SPRITES, testdata::space_effect_bank());
+    bench::hold(SLOT_COCKPIT_SCREEN, testdata::pair_pack(testdata::cockpit_screen_pixels(), 16384));
     open_cockpit(SCREEN_INTERIOR);
 }
 
