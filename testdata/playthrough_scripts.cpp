@@ -185,8 +185,29 @@ std::string loaded_dawdler_script() { return from_the_save("The dawdler's", 7, d
 
 namespace {
 
-// From the saved game's moment on (the second bomb complete, in the hall's
-// upper end) to the victory.
+// From the start, sideways down the hall two cells and ahead to its right
+// wall: the star map's terminal, used.
+void to_the_star_map_terminal(ScriptWriter& s) {
+    s.say("Two cells sideways to the left, ahead to the star map's terminal, Space.");
+    s.hold("Z", 20).hold("W", 30).hold("Space").wait(60);
+}
+
+// From the bridge's terminal, where the space screens leave the hero, to
+// the ship's other terminals: the automap's across the hall, then the
+// teleport's and the pod's in its top wall; each is left with Esc.
+void the_ships_terminals(ScriptWriter& s) {
+    s.say("Turn round and across the hall to the automap's terminal.");
+    s.hold("Right", 66).hold("W", 45).hold("Space").wait(60).capture("automap").hold("Esc").wait(30);
+    s.say("A step back, a quarter turn right, up to the hall's top wall and a step right:");
+    s.say("the teleport's terminal (the Didoz Uraz is in reach); then two steps further:");
+    s.say("the pod's.");
+    s.hold("X", 8).hold("Right", 33).hold("W", 48).hold("C", 10).hold("Space").wait(60).capture("teleport");
+    s.hold("Esc").wait(30);
+    s.hold("X", 4).hold("C", 12).hold("W", 10).hold("Space").wait(60).capture("pod").hold("Esc").wait(30);
+}
+
+// From the saved game's moment on (the second bomb complete, by the half-open
+// door at the hall's lower end) to the victory.
 void victory_second_half(ScriptWriter& s) {
     s.say("Back to the bridge's terminal.");
     s.hold("Z", 30);
@@ -234,14 +255,40 @@ std::string victory_script() {
     s.wait(400).capture("halted");
     s.say("The Dark Beings halt. Back into the ship for the parts of a second bomb.");
     s.hold("Esc").wait(60).capture("back-aboard");
-    s.hold("Right", 33).hold("C", 10).hold("W", 29).hold("C", 30).capture("second-bomb");
-    s.say("Standing still (how fast the hero walks is not part of a saved game):");
-    s.wait(30);
+    the_ships_terminals(s);
+    s.say("Turn round, a step left, down the hall to its lower end and sideways along it:");
+    s.say("the Nova row again (a second bomb), the half-open door, the steps, the pad room");
+    s.say("and the device bay. Space in the reactor's room: the dialog offers it; Esc.");
+    s.hold("X", 4).hold("Right", 68).hold("Z", 9).hold("W", 45).hold("C", 104).capture("second-bomb");
+    s.hold("Space").wait(40).capture("item-found").hold("Esc").wait(30);
+    s.say("Back through the pad room to the door; standing still (how fast the hero walks");
+    s.say("is not part of a saved game):");
+    s.hold("Z", 72).wait(30);
     save_half_way(s, 4);
     victory_second_half(s);
     return s.text();
 }
 
 std::string loaded_victory_script() { return from_the_save("The victory's", 4, victory_second_half); }
+
+std::string editor_script() {
+    ScriptWriter s;
+    s.say("The galaxy editor, in a game folder without a galaxy (drune_demo <folder>");
+    s.say("--no-galaxy): a new game aboard the hero's ship as ever.");
+    new_game(s);
+    to_the_star_map_terminal(s);
+    s.capture("editor");
+    s.say("The cursor in the top view, Add; again lower left, Add: two new stars.");
+    s.click(200, 120).click(349, 35).wait(10).click(100, 250).click(349, 35).wait(10).capture("stars-added");
+    s.say("Save writes PACS\\STARS.DAT; Esc starts a campaign in this galaxy and shows its");
+    s.say("star map, the hero's ship at one of the new stars.");
+    s.click(605, 437).wait(20).capture("galaxy-saved");
+    s.hold("Esc").wait(150).capture("new-campaign");
+    s.say("Esc: aboard, at the terminal; Space there again: the star map of the new galaxy.");
+    s.hold("Esc").wait(60).capture("aboard");
+    s.hold("Space").wait(60).capture("star-map").hold("Esc").wait(30);
+    s.quit();
+    return s.text();
+}
 
 }  // namespace testdata

@@ -214,9 +214,22 @@ TEST_F(DarkBeingsTest, RouteEntriesNamingNoSystemCountAsVisited) {
     g.dark_beings_route[2] = 10;
     EXPECT_EQ(dark_beings_next_route_index(), 2);
     for (int32_t& e : g.dark_beings_route) e = 300;  // no end mark
+    g.dark_beings_route[0] = DARK_BEINGS_ROUTE_VISITED;
     EXPECT_EQ(dark_beings_next_route_index(), -1);
     g.ravaged_system = 4000;  // names nothing: no stay to end
     EXPECT_THROW(calls(1), FlowJump);
+}
+
+// A galaxy made in the editor holds none of the route's systems: nothing is
+// destroyed, so nothing is lost; the Dark Beings stay where they are.
+TEST_F(DarkBeingsTest, AGalaxyWithoutTheRoutesSystemsIsNeverLostToThem) {
+    GameState& g = game_state();
+    for (int32_t& e : g.dark_beings_route) e = 200;
+    g.dark_beings_route[DARK_BEINGS_ROUTE_LENGTH - 1] = DARK_BEINGS_ROUTE_END;
+    const int32_t before[3] = {g.dark_beings_pos[0], g.dark_beings_pos[1], g.dark_beings_pos[2]};
+    EXPECT_NO_THROW(calls(1000));
+    for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(g.dark_beings_pos[axis], before[axis]);
+    EXPECT_EQ(g.ravaged_system, -1);
 }
 
 }  // namespace

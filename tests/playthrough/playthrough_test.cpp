@@ -1,7 +1,7 @@
 // The whole game played through headless, as a person plays it: the demo
 // game directory that drune_demo writes, its disc in the drive, and one of
 // its scripts (DEFEAT.TXT, DAWDLER.TXT, VICTORY.TXT and the runs from their
-// saves) from the new game to the end. Every
+// saves, EDITOR.TXT) from the new game to the end. Every
 // picture the script captures is compared with its golden, and so is the text
 // of the campaign's state at those moments (tests/goldens/playthrough/<run>/).
 // Each run plays in a process of its own, as a fresh program would.
@@ -213,11 +213,28 @@ TEST_F(PlaythroughLook, VictoryAndFromItsSave) {
     EXPECT_TRUE(holds(won["verita"], "system 54 Verita")) << "the jump";
     EXPECT_TRUE(holds(won["halted"], ", halted")) << "the first zeroing of the Didoz Uraz";
     EXPECT_TRUE(holds(won["halted"], "hull 150")) << "six Stasis units took the whole blast";
+    EXPECT_TRUE(holds(won["second-bomb"], "nova 15")) << "a second bomb from the Nova row on the way to the bay";
+    EXPECT_TRUE(holds(won["item-found"], "energy 1500")) << "the reactor's dialog";
     EXPECT_TRUE(holds(won["menu"], kNewCampaign)) << "a new campaign after the victory";
     ASSERT_TRUE(exists("OLD_ONES/KLVSAVE4.SAV"));
     std::map<std::string, std::string> loaded = play("loaded", "LOADED.TXT");
     expect_same_from_the_save(loaded, won,
                               {"bridge-again", "second-blast", "victory-picture", "victory", "victory-end", "menu"});
+}
+
+// The galaxy editor on a game folder without a galaxy, as drune_demo
+// <folder> --no-galaxy leaves it: the star map's terminal opens the editor,
+// two stars are added and saved, and Esc starts a campaign among them.
+TEST_F(PlaythroughLook, TheEditorOnAFolderWithoutAGalaxy) {
+    for (const char* name : {"PACS/STARS.DAT", "PACS/STARS.BAK", "PACS/STARS.NEW"}) fs::remove(root_ / name);
+    std::map<std::string, std::string> made = play("editor", "EDITOR.TXT");
+    EXPECT_TRUE(holds(made["galaxy-saved"], "system -")) << "no campaign before Esc";
+    ASSERT_TRUE(exists("PACS/STARS.DAT")) << "Save wrote the galaxy";
+    EXPECT_FALSE(exists("PACS/STARS.NEW"));
+    for (const char* moment : {"new-campaign", "aboard", "star-map"})
+        EXPECT_TRUE(holds(made[moment], "system 0 New star, hull 150")) << moment << ": a campaign in the new galaxy";
+    EXPECT_TRUE(holds(made["new-campaign"], "screen 1")) << "its star map";
+    EXPECT_TRUE(holds(made["star-map"], "screen 1")) << "the star map's terminal shows the new galaxy";
 }
 
 }  // namespace

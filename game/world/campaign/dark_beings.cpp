@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/text.h"
 #include "world/campaign/game_main.h"
@@ -113,7 +114,16 @@ void dark_beings_tick() {
     if (is_star_system(g.ravaged_system) && destroy_system(g.ravaged_system)) return;
     g.ravaged_system = -1;
     const int32_t route_index = dark_beings_next_route_index();
-    if (route_index < 0) game_lost();
+    if (route_index < 0) {
+        // The campaign is lost once they have destroyed the last system of
+        // the route that this galaxy has. A galaxy with none of the route's
+        // systems (one made in the editor) gives them nothing to destroy:
+        // they stay where they are.
+        if (std::find(std::begin(g.dark_beings_route), std::end(g.dark_beings_route), DARK_BEINGS_ROUTE_VISITED) !=
+            std::end(g.dark_beings_route))
+            game_lost();
+        return;
+    }
     const int32_t t = g.dark_beings_route[route_index];
     const StarSystem& target = g.star_table[t];
     const int64_t diff[3] = {int64_t{target.x} - g.dark_beings_pos[0], int64_t{target.y} - g.dark_beings_pos[1],
