@@ -29,6 +29,7 @@
 #include "platform/text.h"
 #include "world/interior/level/resource_sets.h"
 #include "support/demo_file_sets.h"
+#include "world/interior/render/view_mode.h"
 
 namespace drune_test {
 
@@ -91,6 +92,9 @@ protected:
         // next level would start with the hero coasting on.
         coast_speed = 0;
         coast_angle = 0;
+        // And the view a fresh program draws (the soak test picks the small one).
+        view_mode = 0;
+        effective_view_mode = 0;
         write_game();
     }
 
