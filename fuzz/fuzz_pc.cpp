@@ -34,6 +34,47 @@
 
 namespace drune_fuzz {
 
+namespace {
+
+// What the targets write into their game folders, made once per process.
+const std::vector<testdata::DemoFile>& object_sprite_files() {
+    static const auto* files = new std::vector<testdata::DemoFile>(testdata::demo_object_sprite_files());
+    return *files;
+}
+const std::vector<testdata::DemoFile>& demo_game_files() {
+    static const auto* files = [] {
+        auto* all = new std::vector<testdata::DemoFile>(testdata::demo_level_files());
+        auto add = [&](std::vector<testdata::DemoFile> more) {
+            for (auto& f : more) all->push_back(std::move(f));
+        };
+        add(testdata::demo_texture_files());
+        add(testdata::demo_resource_files());
+        for (int n = 0; n < 4; ++n) {
+            std::string path = testdata::kDemoPictureFiles[n];
+            for (char& c : path)
+                if (c == '/') c = '\\';
+            all->emplace_back(path, testdata::demo_picture(n));
+        }
+        for (auto font : {testdata::GameFont::Large12x22, testdata::GameFont::Medium7x12, testdata::GameFont::Small})
+            all->emplace_back(std::string("PACS\\") + testdata::game_font_name(font), testdata::game_font(font));
+        all->emplace_back("PACS\\DUM_SINE.BIN", testdata::sine_file());
+        all->emplace_back("PACS\\STARS.DAT", testdata::galaxy_file(testdata::demo_galaxy()));
+        all->emplace_back("drune.exe", program_image());
+        return all;
+    }();
+    return *files;
+}
+
+}  // namespace
+
+// Made before libFuzzer starts to time the inputs, so that the first input
+// takes no longer than the others.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    object_sprite_files();
+    demo_game_files();
+    return 0;
+}
+
 FuzzPc::FuzzPc(bool sound_output, const std::filesystem::path& cd_sheet) {
     pc::Config config;
     config.root = fresh_folder();
@@ -85,8 +126,7 @@ void FuzzPc::with_level_buffer() {
     pool_init();
     // Every level set-up reads the object sprites its kind chooses: without
     // them each level would be refused before it is drawn.
-    static const auto* objects = new std::vector<testdata::DemoFile>(testdata::demo_object_sprite_files());
-    for (const auto& [path, bytes] : *objects) write(path, bytes.data(), bytes.size());
+    for (const auto& [path, bytes] : object_sprite_files()) write(path, bytes.data(), bytes.size());
 }
 
 bool FuzzPc::start_level(const uint8_t* data, size_t size) {
@@ -130,27 +170,7 @@ void FuzzPc::draw_view(int32_t x, int32_t y, int32_t level, int32_t heading) {
 }
 
 void FuzzPc::write_demo_game() {
-    static const auto* files = [] {
-        auto* all = new std::vector<testdata::DemoFile>(testdata::demo_level_files());
-        auto add = [&](std::vector<testdata::DemoFile> more) {
-            for (auto& f : more) all->push_back(std::move(f));
-        };
-        add(testdata::demo_texture_files());
-        add(testdata::demo_resource_files());
-        for (int n = 0; n < 4; ++n) {
-            std::string path = testdata::kDemoPictureFiles[n];
-            for (char& c : path)
-                if (c == '/') c = '\\';
-            all->emplace_back(path, testdata::demo_picture(n));
-        }
-        for (auto font : {testdata::GameFont::Large12x22, testdata::GameFont::Medium7x12, testdata::GameFont::Small})
-            all->emplace_back(std::string("PACS\\") + testdata::game_font_name(font), testdata::game_font(font));
-        all->emplace_back("PACS\\DUM_SINE.BIN", testdata::sine_file());
-        all->emplace_back("PACS\\STARS.DAT", testdata::galaxy_file(testdata::demo_galaxy()));
-        all->emplace_back("drune.exe", program_image());
-        return all;
-    }();
-    for (const auto& [path, bytes] : *files) write(path, bytes.data(), bytes.size());
+    for (const auto& [path, bytes] : demo_game_files()) write(path, bytes.data(), bytes.size());
 }
 
 int FuzzPc::run_game(const std::string& script, uint64_t quit_tick, std::vector<std::string> args) {

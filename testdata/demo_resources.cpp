@@ -24,7 +24,9 @@ constexpr int kPanelTop = 400;
 
 // Colours of the demo palette: 1..15 greys, then ramps of 16 shades per hue.
 constexpr int shade(int hue_row, int s) { return 16 * (1 + hue_row) + s; }
-constexpr int kYellow = 1, kRed = 2, kGreen = 3, kBlue = 4, kOrange = 5, kPurple = 6, kCyan = 7, kPink = 8;
+// The whole set of hues, whether or not a picture here takes each.
+[[maybe_unused]] constexpr int kYellow = 1, kRed = 2, kGreen = 3, kBlue = 4, kOrange = 5, kPurple = 6, kCyan = 7,
+                               kPink = 8;
 
 // A box sunk into the panel: dark edge above and left, light below and right.
 void sunk(Canvas& c, const PanelBox& b) {

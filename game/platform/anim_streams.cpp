@@ -33,7 +33,6 @@ namespace {
 constexpr uint32_t RING_CAP_SHARED = 1024 * 1024;
 constexpr uint32_t FREE_PER_SLOT = 500000;
 constexpr int START_READS = 10;
-constexpr uint32_t READS_PER_TURN = 8;
 constexpr uint32_t WORD_LIMIT_MIN = 2;
 
 bool valid_slot(int slot) { return slot >= 0 && slot < ANIM_SLOTS; }

@@ -43,7 +43,6 @@ constexpr uint8_t kScanS = 0x1F;
 constexpr uint8_t kScanP = 0x19;
 constexpr int32_t kLampOnStep = 6;
 constexpr int32_t kAutofireLampOn = 9;
-constexpr int32_t kHeroCombatY = -8000;
 constexpr int32_t kPlaneBandTop = 60, kPlaneBandBottom = 302;
 constexpr int32_t kMessageX = 16, kMessageY = 322, kMessageWidth = 432;
 
