@@ -11,14 +11,14 @@
 
 #include "testdata/bytes.h"
 #include "vcl/files.h"
+#include "support/scratch.h"
 
 class TempFolder {
 public:
     TempFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("kd_patch_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                 std::to_string(::getpid()));
+        path_ = drune_test::scratch_root() / ("kd_patch_" + std::string(info->test_suite_name()) + "_" + info->name() +
+                                              "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

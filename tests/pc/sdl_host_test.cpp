@@ -15,6 +15,7 @@
 #include "pc/machine.h"
 #include "pc/pump.h"
 #include "pc/video_card.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ protected:
         ASSERT_TRUE(host) << SDL_GetError();
         host_ = host.get();
         pc::Config config;
-        config.root = std::filesystem::temp_directory_path();
+        config.root = drune_test::scratch_root();
         pc::boot(config, std::move(host));
     }
     void TearDown() override { pc::shutdown(); }

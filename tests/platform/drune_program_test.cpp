@@ -13,6 +13,7 @@
 #include "game_dir.h"
 #include "testdata/font.h"
 #include "testdata/galaxy.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ protected:
         drune_ = fs::path(DRUNE_BIN_DIR) / "drune";
         ASSERT_TRUE(fs::exists(drune_)) << drune_;
         static int n = 0;
-        root_ = fs::temp_directory_path() / ("drune-program-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+        root_ =
+            drune_test::scratch_root() / ("drune-program-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
         fs::create_directories(root_);
         write("PACS/DUM_SINE.BIN", bytes_of(testdata::sine_file()));
         for (auto font : {testdata::GameFont::Large12x22, testdata::GameFont::Medium7x12, testdata::GameFont::Small})

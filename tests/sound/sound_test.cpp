@@ -17,6 +17,7 @@
 #include "testdata/bytes.h"
 #include "testdata/game_sound.h"
 #include "world/campaign/game_state.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -310,7 +311,7 @@ TEST_F(SoundTest, BanksAreRelocatedAndDamagedOnesRefused) {
 // the player, mixed into build/<preset>/tests/sound-look.wav (a picture of it:
 // sox sound-look.wav -n spectrogram -o sound-look.png).
 TEST(SoundLook, EffectsArePannedOverTheMusicInTheDump) {
-    auto root = std::filesystem::temp_directory_path() / ("drune-look-" + std::to_string(::getpid()));
+    auto root = drune_test::scratch_root() / ("drune-look-" + std::to_string(::getpid()));
     for (const auto& [path, bytes] : testdata::demo_sound_files()) {
         std::string host_path = path;
         std::replace(host_path.begin(), host_path.end(), '\\', '/');

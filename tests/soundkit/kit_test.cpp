@@ -14,6 +14,7 @@
 #include "pc/machine.h"
 #include "testdata/bytes.h"
 #include "testdata/game_sound.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
 
     // A PC with both settings files; `pull`: a host output the test pulls.
     void boot(bool pull) {
-        root_ = std::filesystem::temp_directory_path() / ("drune-kit-" + std::to_string(::getpid()));
+        root_ = drune_test::scratch_root() / ("drune-kit-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root_);
         testdata::write_file(root_ / "YARDS" / "DIG.INI", testdata::driver_settings("MIXER"));
         testdata::write_file(root_ / "YARDS" / "MDI.INI", testdata::driver_settings("GENERAL MIDI"));

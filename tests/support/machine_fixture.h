@@ -12,6 +12,7 @@
 
 #include "pc/host/headless.h"
 #include "pc/machine.h"
+#include "support/scratch.h"
 
 namespace drune_test {
 
@@ -26,7 +27,7 @@ protected:
 
     void boot(const pc::MemoryConfig& memory) {
         if (root_.empty()) {
-            root_ = std::filesystem::temp_directory_path() /
+            root_ = drune_test::scratch_root() /
                     ("drune-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
             std::filesystem::create_directories(root_);
         }

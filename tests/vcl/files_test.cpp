@@ -6,6 +6,7 @@
 
 #include "vcl/files.h"
 #include "vcl/paths.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 using namespace vcl;
@@ -15,7 +16,7 @@ namespace {
 class Folder : public ::testing::Test {
 protected:
     Folder() {
-        dir = fs::temp_directory_path() /
+        dir = drune_test::scratch_root() /
               ("vcl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
                std::to_string(::getpid()));
         fs::remove_all(dir);
