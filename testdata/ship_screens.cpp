@@ -541,8 +541,9 @@ std::vector<uint8_t> space_effect_bank() {
     return offset_bank({lif_sprite(24, 24, dying), lif_sprite(40, 40, drain)});
 }
 
-std::string engage_script() {
-    return R"(# Across the hall from the automap's terminal: the bridge's. Strafe left,
+// The walk from the start to the bridge's terminal, which the scripts that
+// begin on the bridge share.
+const std::string BRIDGE_TERMINAL_WALK = R"(# Across the hall from the automap's terminal: the bridge's. Strafe left,
 # step back, turn round and use it.
 60 key down Z
 71 key up Z
@@ -552,7 +553,10 @@ std::string engage_script() {
 166 key up Left
 180 key down Space
 181 key up Space
-260 capture fight-bridge.png
+)";
+
+std::string engage_script() {
+    return BRIDGE_TERMINAL_WALK + R"(260 capture fight-bridge.png
 # A course at the imperial scout (the blue ship right of the centre) at
 # time factor 16: the scout comes to meet the hero's ship.
 270 pointer-at 488 174
@@ -624,18 +628,8 @@ std::string cockpit_fight_script() {
 )";
 }
 
-const char* bridge_tour_script() {
-    return R"(# Across the hall from the automap's terminal: the bridge's. Strafe left,
-# step back, turn round and use it.
-60 key down Z
-71 key up Z
-80 key down X
-87 key up X
-100 key down Left
-166 key up Left
-180 key down Space
-181 key up Space
-260 capture bridge-open.png
+std::string bridge_tour_script() {
+    return BRIDGE_TERMINAL_WALK + R"(260 capture bridge-open.png
 # A course to the upper right, where the gate of the first link lies.
 270 pointer-at 420 110
 272 button left down
@@ -701,17 +695,8 @@ const char* scanner_script() {
 )";
 }
 
-const char* boarding_script() {
-    return R"(# The bridge's terminal, across the hall from the automap's.
-60 key down Z
-71 key up Z
-80 key down X
-87 key up X
-100 key down Left
-166 key up Left
-180 key down Space
-181 key up Space
-# A course toward the ships on the left, time factor 16.
+std::string boarding_script() {
+    return BRIDGE_TERMINAL_WALK + R"(# A course toward the ships on the left, time factor 16.
 270 pointer-at 144 196
 272 button left down
 273 button left up

@@ -35,7 +35,7 @@ std::string engage_script();
 std::string cockpit_fight_script();
 // Input for DRUNE_SCRIPT: from the demo start to the bridge terminal across
 // the hall, a course, the time factor, into combat and back, and out.
-const char* bridge_tour_script();
+std::string bridge_tour_script();
 // Input for DRUNE_SCRIPT: from the demo start into the cockpit and its
 // scanner, through the ships of the home system and the hero's own, back
 // to the cockpit and out, with pictures.
@@ -45,7 +45,7 @@ const char* scanner_script();
 // broken the hero's hull and they board; the scanner opened from the bridge
 // on the hero's own ship, back to the bridge and out; then round to the
 // automap's terminal, whose map shows the boarders on the decks.
-const char* boarding_script();
+std::string boarding_script();
 // Input for DRUNE_SCRIPT: the demo's save of the hero's ship at home with a
 // disabler and a damager loaded through the menu; the cockpit's terminal, the
 // scanner on the home system's starbase: the disabler's contest against the
