@@ -24,6 +24,9 @@ constexpr uint32_t kRate = 44100;
 // Audio is decoded this far ahead of the clock, and at most twice that much
 // waits for an output that does not take it.
 constexpr uint32_t kLeadSamples = kRate / 4;
+// The drive reads the disc in pieces of at least this much: a read for every
+// pump of the game would cost more than the decoding itself.
+constexpr uint32_t kReadSamples = kLeadSamples / 4;
 // The largest disc whose lead-out minute still fits the address byte.
 constexpr uint32_t kMaxDiscFrames = 255u * 60 * kCdFramesPerSecond - kLeadIn;
 
@@ -509,7 +512,7 @@ void cd_drive_pump() {
     uint64_t total = uint64_t(d.play_end - d.play_start) * kSamplesPerCdFrame;
     uint64_t due = (now_us() - d.started_us) * kRate / 1'000'000 + kLeadSamples;
     uint64_t target = std::min(total, due);
-    if (d.decoded >= target) return;
+    if (d.decoded >= target || (target < total && target - d.decoded < kReadSamples)) return;
     std::vector<int16_t> buffer(2 * size_t(target - d.decoded));
     read_audio(*d.disc, uint64_t(d.play_start) * kSamplesPerCdFrame + d.decoded,
                static_cast<uint32_t>(target - d.decoded), buffer.data());

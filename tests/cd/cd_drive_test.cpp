@@ -132,5 +132,30 @@ TEST_F(CdDriveTest, PlayFollowsTheClockAndFeedsTheCdInputAtItsVolume) {
     EXPECT_EQ(t.seconds * 75 + t.frames, int(cd_tracks[1].length));
 }
 
+TEST_F(CdDriveTest, TheMusicReachesTheOutputWholeAndInOrderHoweverOftenTheGamePumps) {
+    boot(write_disc(anim_tree(), {{3.0}}));
+    cd_init_audio();
+    cd_volume = 255;
+    cd_set_volume();
+    cd_play_random_track();
+    ASSERT_EQ(cd_state.current_track, 2);
+    const std::vector<int16_t> music = testdata::demo_music(2, 3.0);
+    // An output that takes 10 ms of sound at a time, while the game pumps
+    // every millisecond between: it never runs short, and gets every sample
+    // of the track once.
+    constexpr int kTaken = 441;
+    std::vector<float> left(kTaken), right(kTaken);
+    for (size_t taken = 0; taken + kTaken <= music.size() / 2 && taken < 2 * 44100; taken += kTaken) {
+        for (int ms = 0; ms < 10; ++ms) pc::wait_until(pc::now_us() + 1000);
+        std::fill(left.begin(), left.end(), 0.0f);
+        std::fill(right.begin(), right.end(), 0.0f);
+        pc::cd_input_mix(left.data(), right.data(), kTaken);
+        for (int i = 0; i < kTaken; ++i) {
+            ASSERT_EQ(left[size_t(i)], float(music[2 * (taken + size_t(i))])) << "sample " << taken + size_t(i);
+            ASSERT_EQ(right[size_t(i)], float(music[2 * (taken + size_t(i)) + 1])) << "sample " << taken + size_t(i);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace drune_test

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <set>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -107,6 +108,13 @@ bool open_sdl() {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr uint64_t kPumpInterval = 2000;  // microseconds between asking the display server for events
+// A wait no longer than a tick of the game's timers (its sound timer comes 46
+// times a second) sleeps, and the display server is asked for events once,
+// when the game pumps after it: the game looks at its input at its ticks.
+// Waiting in the display server instead costs some twenty calls to the
+// system for each wait, more than the game's own frame. A longer wait (a
+// screen with no timer running, waiting for a key) ends at the event.
+constexpr uint64_t kSleepingWait = 25000;
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr char kTitle[] = "Kelva Drune";
@@ -221,6 +229,10 @@ public:
             // Events already fetched come first: a wait asks the display
             // server again, for each event it hands out.
             bool woken = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+            if (!woken && left <= kSleepingWait) {
+                std::this_thread::sleep_for(std::chrono::microseconds(left));
+                continue;
+            }
             if (!woken) {
                 woken = SDL_WaitEventTimeout(&event, static_cast<int>((left + 999) / 1000));
                 last_pump_ = now_us();
