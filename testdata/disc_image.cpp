@@ -121,7 +121,8 @@ std::vector<uint8_t> mpg_stream(uint16_t width, uint16_t height, const std::vect
 
 void write_iso(const std::filesystem::path& iso,
                const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
-    // The files go into a scratch folder beside the image, which libisofs then takes whole.
+    // The files go into a scratch folder beside the image, which libisofs then
+    // takes whole (by its absolute path: it takes no other).
     std::filesystem::path scratch = iso;
     scratch += ".tree-" + std::to_string(::getpid());
     std::filesystem::remove_all(scratch);
@@ -130,7 +131,7 @@ void write_iso(const std::filesystem::path& iso,
     if (!started) throw std::runtime_error("libisofs does not start");
     IsoImage* image = nullptr;
     if (iso_image_new("KELVA", &image) != 1) throw std::runtime_error("libisofs cannot make an image");
-    int added = iso_tree_add_dir_rec(image, iso_image_get_root(image), scratch.c_str());
+    int added = iso_tree_add_dir_rec(image, iso_image_get_root(image), std::filesystem::absolute(scratch).c_str());
     IsoWriteOpts* opts = nullptr;
     iso_write_opts_new(&opts, 0);
     iso_write_opts_set_iso_level(opts, 2);

@@ -25,17 +25,20 @@ std::map<std::string, std::string> files_of(const fs::path& folder) {
     return files;
 }
 
-fs::path write_demo(const std::string& name) {
+// The folder named by its whole path, or relative to the current folder.
+fs::path write_demo(const std::string& name, bool relative = false) {
     const fs::path folder = fs::path(DRUNE_TEST_OUTPUT_DIR) / name;
     fs::remove_all(folder);
-    const std::string command = std::string("\"") + DRUNE_DEMO_PROGRAM + "\" \"" + folder.string() + "\"";
+    const std::string program = std::string("\"") + DRUNE_DEMO_PROGRAM + "\" ";
+    const std::string command = relative ? "cd \"" + std::string(DRUNE_TEST_OUTPUT_DIR) + "\" && " + program + name
+                                         : program + "\"" + folder.string() + "\"";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return folder;
 }
 
 TEST(DemoFolderTest, TwoRunsWriteTheSameBytesInEveryFile) {
     const auto first = files_of(write_demo("demo-first"));
-    const auto second = files_of(write_demo("demo-second"));
+    const auto second = files_of(write_demo("demo-second", true));
     ASSERT_TRUE(first.contains("CD/KELVA.ISO"));
     ASSERT_EQ(first.size(), second.size());
     for (const auto& [name, bytes] : first) {
