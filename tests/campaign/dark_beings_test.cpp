@@ -119,6 +119,40 @@ TEST_F(DarkBeingsTest, AfterTheStayTheSystemIsDestroyedAndTheClipStarts) {
     expect_each_record_once();
 }
 
+TEST_F(DarkBeingsTest, TheEndOfAStayWaitsForTheBridgesBombClips) {
+    // The bridge shows the blast (slot 1) and the Stasis and shock clips after
+    // it: a destruction clip started then would cut the blast short, and the
+    // bomb would be spent without its effect.
+    GameState& g = game_state();
+    current_screen = SCREEN_BRIDGE;
+    put_dark_beings_at(38);
+    calls(1);
+    ASSERT_EQ(g.ravaged_system, 38);
+    for (int slot : {1, 2, 3}) {
+        anim_current_slot = slot;
+        g.dark_beings_timer = 0;
+        calls(1);
+        EXPECT_EQ(anim_current_slot, slot);
+        EXPECT_EQ(g.ravaged_system, 38) << slot;
+        EXPECT_EQ(g.star_table[38].ships, SHIPS_DARK_BEINGS) << slot;
+        EXPECT_EQ(g.dark_beings_timer, 0) << "the next call tries again";
+    }
+    anim_current_slot = -1;  // the clip is over
+    calls(1);
+    EXPECT_EQ(g.star_table[38].ships, SHIPS_DESTROYED);
+    EXPECT_EQ(g.ravaged_system, -1);
+    // The star map shows no bomb clips: whatever is current there gives way.
+    current_screen = SCREEN_STAR_MAP;
+    put_dark_beings_at(10);
+    g.dark_beings_timer = 0;
+    calls(1);
+    ASSERT_EQ(g.ravaged_system, 10);
+    anim_current_slot = 1;
+    g.dark_beings_timer = 0;
+    calls(1);
+    EXPECT_EQ(g.star_table[10].ships, SHIPS_DESTROYED);
+}
+
 TEST_F(DarkBeingsTest, ADestroyedStoredListGoesBackToThePool) {
     GameState& g = game_state();
     put_dark_beings_at(38);

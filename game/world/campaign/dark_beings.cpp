@@ -33,6 +33,12 @@ void free_hero_group() {
     hero->next = -1;
 }
 
+// On the bridge the clip window may show the Nova bomb's blast, whose end
+// sets the blast off, or the Stasis and shock clips that follow it. The
+// destruction clip would cut them short and the bomb would be spent without
+// its effect: the end of a stay waits for the next call after them.
+bool bridge_shows_a_bomb_clip() { return current_screen == SCREEN_BRIDGE && anim_current_slot > DESTRUCTION_CLIP_SLOT; }
+
 // The end of a stay at R: the clip starts, the system and its ships go.
 // True when the star map shows R and the call ends here.
 bool destroy_system(int32_t r) {
@@ -111,7 +117,13 @@ void dark_beings_tick() {
     if (current_screen != SCREEN_STAR_MAP && g.ravaged_system == g.hero_system) return;
     if (--g.dark_beings_timer >= 0) return;
     g.dark_beings_timer = DARK_BEINGS_STEP_RELOAD;
-    if (is_star_system(g.ravaged_system) && destroy_system(g.ravaged_system)) return;
+    if (is_star_system(g.ravaged_system)) {
+        if (bridge_shows_a_bomb_clip()) {
+            g.dark_beings_timer = 0;
+            return;
+        }
+        if (destroy_system(g.ravaged_system)) return;
+    }
     g.ravaged_system = -1;
     const int32_t route_index = dark_beings_next_route_index();
     if (route_index < 0) {
