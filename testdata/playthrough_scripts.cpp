@@ -1,5 +1,7 @@
 #include "playthrough_scripts.h"
 
+#include <functional>
+
 namespace testdata {
 
 ScriptWriter& ScriptWriter::line(uint64_t tick, const std::string& event) {
@@ -84,7 +86,7 @@ void save_half_way(ScriptWriter& s, int slot) {
 }
 
 // A new game that loads a play-through's save and plays its second half.
-std::string from_the_save(const std::string& run, int slot, void (*second_half)(ScriptWriter&)) {
+std::string from_the_save(const std::string& run, int slot, const std::function<void(ScriptWriter&)>& second_half) {
     ScriptWriter s;
     s.say(run + " second half from the game it saved in slot " + std::to_string(slot) + ".");
     new_game(s);
@@ -99,18 +101,37 @@ std::string from_the_save(const std::string& run, int slot, void (*second_half)(
 namespace {
 
 // From the defeat's saved game (the bomb complete, in the hall's upper end)
-// to the blast and the defeat.
-void defeat_second_half(ScriptWriter& s) {
+// to the bridge, a fight in the cockpit with the home system's imperial scout
+// until its first hit on the hero's ship, back to the bridge, the blast and
+// the defeat. The fight goes by the random generators, whose state a saved
+// game does not hold: the run from the save fights a fight of its own, whose
+// first hit shows a frame later. `first_hit` counts the ticks from the C
+// that engages to the first frame that shows that hit: a tick after the
+// frame's step that takes the hull below 150, when the frame is flipped onto
+// the screen. Both runs leave at the same tick.
+void defeat_second_half(ScriptWriter& s, uint64_t first_hit) {
+    constexpr uint64_t kLeave = 102;
     s.say("Sideways into the hall's middle first.");
     s.hold("C", 10);
     to_the_bridge(s, 24);
     s.capture("bridge");
+    s.say("A course at the imperial scout (the blue ship right of the sun) at time factor");
+    s.say("16: it comes to meet the hero's ship.");
+    s.click(488, 174).click(600, 415).wait(100);
+    s.say("Engage (C): the cockpit's first frame, the scout within reach and targeted;");
+    s.say("fire at it.");
+    const uint64_t engage = s.now();
+    s.hold("C").wait(3).capture("cockpit").click(544, 200);
+    s.say("Its first hit on the hero's ship (the hull gauge drops); P: back to the bridge.");
+    s.until(engage + first_hit).capture("first-hit").until(engage + kLeave).hold("P").wait(40);
     s.say("A course to the middle of the system at full throttle, time factor 16.");
     s.click(320, 172).click(600, 415).click(446, 448);
-    s.say("Inside the innermost orbit the lamp under the Nova panel turns green.");
-    s.wait(600 - 18).capture("launch-area");
-    s.say("The Nova panel, once its clips are ready: the mode menu, mode 4, launch.");
-    s.wait(300).click(600, 360).click(530, 380).capture("nova-mode-4").click(570, 360);
+    const uint64_t course = s.now();
+    s.say("Inside the innermost orbit the lamp under the Nova panel turns green; the Dark");
+    s.say("Beings destroy the first system of their route.");
+    s.until(course + 540).capture("launch-area");
+    s.say("The Nova panel: the mode menu, mode 4, launch.");
+    s.click(600, 360).click(530, 380).capture("nova-mode-4").click(570, 360);
     const uint64_t launch = s.now() - 6;
     s.say("The blast clip; its end takes the hero's ship: the defeat clip, the lost");
     s.say("picture, a new game and the menu.");
@@ -152,11 +173,13 @@ std::string defeat_script() {
     s.say("Standing still, the game saved in slot 6.");
     s.wait(30);
     save_half_way(s, 6);
-    defeat_second_half(s);
+    defeat_second_half(s, 99);
     return s.text();
 }
 
-std::string loaded_defeat_script() { return from_the_save("The defeat's", 6, defeat_second_half); }
+std::string loaded_defeat_script() {
+    return from_the_save("The defeat's", 6, [](ScriptWriter& s) { defeat_second_half(s, 102); });
+}
 
 std::string dawdler_script() {
     ScriptWriter s;

@@ -38,7 +38,8 @@ private:
 };
 
 // From the new game to the defeat cinematic and the menu after it, saving
-// the game in slot 6 half way.
+// the game in slot 6 half way; on the way a fight in the cockpit until the
+// first hit on the hero's ship.
 std::string defeat_script();
 // From the new game, the load of that save, to the defeat cinematic.
 std::string loaded_defeat_script();

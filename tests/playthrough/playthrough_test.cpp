@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -46,7 +47,11 @@ std::string campaign_state() {
     std::ostringstream line;
     line << "screen " << int(current_screen) << ", level " << g.level_kind << " at (" << g.player_x << "," << g.player_y
          << ") heading " << g.player_heading << ", system " << system_name(g.hero_system);
-    if (const SpaceObject* hero = hero_ship()) line << ", hull " << hero->hull;
+    const SpaceObject* hero = hero_ship();
+    if (hero != nullptr) line << ", hull " << hero->hull;
+    const SpaceObject* target = space_object(g.target_object);
+    if (current_screen == SCREEN_COCKPIT && target != nullptr && target != hero)
+        line << " (target of type " << target->type << ", hull " << target->hull << ")";
     if (current_screen == SCREEN_BRIDGE && in_nova_range()) line << " (in the launch area)";
     line << ", health " << g.health << ", energy " << g.energy << ", stasis " << g.stasis_units << ", nova "
          << g.nova_parts;
@@ -161,8 +166,20 @@ bool holds(const std::string& state, const std::string& part) { return state.fin
 
 // The campaign's part of a state line: from the hero's system on. The walk
 // after a load may end a unit apart (how the last frames were timed is not
-// saved): the campaign's state is what must agree.
-std::string campaign(const std::string& state) { return state.substr(std::min(state.find("system "), state.size())); }
+// saved): the campaign's state is what must agree. So must the hero's hull
+// after a fight, but not the target's: the exchange of fire goes by the
+// random generators, whose state a saved game does not hold.
+std::string campaign(const std::string& state) {
+    static const std::regex target(R"( \(target of type \d+, hull -?\d+\))");
+    return std::regex_replace(state.substr(std::min(state.find("system "), state.size())), target, "");
+}
+
+// The hull of the hero's ship in a state line; -1 when the line has none.
+int hero_hull(const std::string& state) {
+    static const std::regex hull(R"(, hull (-?\d+))");
+    std::smatch m;
+    return std::regex_search(state, m, hull) ? std::stoi(m[1]) : -1;
+}
 
 // A run from a saved game reaches the same states as the run that saved it.
 void expect_same_from_the_save(std::map<std::string, std::string>& loaded, std::map<std::string, std::string>& full,
@@ -176,17 +193,34 @@ void expect_same_from_the_save(std::map<std::string, std::string>& loaded, std::
 
 const char* const kNewCampaign = "system 94 Negamxe, hull 150, health 101, energy 500, stasis 0, nova 0";
 
-// The defeat saves the game half way; a new game that loads that save and
-// plays on reaches the same states.
+// The first hit in the cockpit: the scout targeted at the cockpit's first
+// frame, the hero's hull below its value there at the moment named after the
+// hit.
+void expect_a_first_hit(std::map<std::string, std::string>& run) {
+    EXPECT_TRUE(holds(run["cockpit"], "screen 3")) << run["cockpit"];
+    EXPECT_TRUE(holds(run["cockpit"], "(target of type 0,")) << "the imperial scout targeted";
+    EXPECT_TRUE(holds(run["first-hit"], "screen 3")) << run["first-hit"];
+    EXPECT_GT(hero_hull(run["first-hit"]), 0);
+    EXPECT_LT(hero_hull(run["first-hit"]), hero_hull(run["cockpit"])) << "the hit";
+}
+
+// The defeat saves the game half way, fights the imperial scout in the
+// cockpit until its first hit and launches the bomb at home; a new game
+// that loads that save and plays on reaches the same states.
 TEST_F(PlaythroughLook, DefeatAndFromItsSave) {
     std::map<std::string, std::string> lost = play("defeat", "DEFEAT.TXT");
+    expect_a_first_hit(lost);
     EXPECT_TRUE(holds(lost["launch-area"], "nova 15")) << "the bomb is complete";
+    EXPECT_TRUE(holds(lost["launch-area"], "(in the launch area)"));
+    EXPECT_GT(hero_hull(lost["blast"]), 0) << "the blast, not the home ships' beams, takes the hero's ship";
     EXPECT_TRUE(holds(lost["defeat"], "hull 0 ")) << "the blast took the hero's ship";
     EXPECT_TRUE(holds(lost["menu"], kNewCampaign)) << "a new campaign";
     ASSERT_TRUE(exists("OLD_ONES/KLVSAVE6.SAV"));
     std::map<std::string, std::string> loaded = play("defeat-loaded", "DEFLOAD.TXT");
-    expect_same_from_the_save(loaded, lost,
-                              {"bridge", "launch-area", "nova-mode-4", "blast", "defeat", "game-lost", "menu"});
+    expect_a_first_hit(loaded);
+    expect_same_from_the_save(
+        loaded, lost,
+        {"bridge", "cockpit", "first-hit", "launch-area", "nova-mode-4", "blast", "defeat", "game-lost", "menu"});
 }
 
 // The dawdler waits on the star map: the Dark Beings destroy the four
