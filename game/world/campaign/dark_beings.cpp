@@ -10,6 +10,7 @@
 #include "world/campaign/game_state.h"
 #include "world/campaign/new_campaign.h"
 #include "platform/anim_streams.h"
+#include "world/screens/bridge_screen.h"
 #include "world/screens/star_map_screen.h"
 #include "world/interior/level/resource_sets.h"
 #include "world/texts.h"
@@ -37,7 +38,9 @@ void free_hero_group() {
 // sets the blast off, or the Stasis and shock clips that follow it. The
 // destruction clip would cut them short and the bomb would be spent without
 // its effect: the end of a stay waits for the next call after them.
-bool bridge_shows_a_bomb_clip() { return current_screen == SCREEN_BRIDGE && anim_current_slot > DESTRUCTION_CLIP_SLOT; }
+bool bridge_shows_a_bomb_clip() {
+    return current_screen == SCREEN_BRIDGE && anim_current_slot >= CLIP_NOVA && anim_current_slot <= CLIP_SHOCK;
+}
 
 // The end of a stay at R: the clip starts, the system and its ships go.
 // True when the star map shows R and the call ends here.

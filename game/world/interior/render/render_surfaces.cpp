@@ -321,10 +321,8 @@ void wall_column_loop(const WallColumn& w) {
     uint32_t v = static_cast<uint32_t>(w.v);
     const uint32_t step = static_cast<uint32_t>(w.step);
     int64_t n = w.rows;
-    auto texel = [texels, shade](uint32_t row) {
-        const uint8_t t = texels[(row >> 9) & 0x3F80];
-        return kShaded ? shade[t] : t;
-    };
+    auto texel_at = [texels, shade](uint32_t offset) { return kShaded ? shade[texels[offset]] : texels[offset]; };
+    auto texel = [texel_at](uint32_t row) { return texel_at((row >> 9) & 0x3F80); };
 #ifdef __SSE2__
     // Eight rows' texture rows side by side, four to a register; their
     // texel offsets come out in the low word of each 32-bit lane.
@@ -335,7 +333,6 @@ void wall_column_loop(const WallColumn& w) {
         const __m128i step8 = _mm_set1_epi32(static_cast<int32_t>(8 * step));
         const __m128i offsets = _mm_set1_epi32(0x3F80);
         const ptrdiff_t pitch3 = 3 * pitch, pitch5 = 5 * pitch, pitch7 = 7 * pitch;
-        auto texel_at = [texels, shade](int offset) { return kShaded ? shade[texels[offset]] : texels[offset]; };
         for (; n >= 8; n -= 8, out += 8 * pitch) {
             const __m128i t = _mm_and_si128(_mm_srli_epi32(rows, 9), offsets);
             const __m128i t4 = _mm_and_si128(_mm_srli_epi32(rows4, 9), offsets);
@@ -370,16 +367,15 @@ void flat_row_loop(const FlatRow& f) {
     const uint8_t* shade = f.shade;
     uint64_t u = static_cast<uint64_t>(f.u) << 25, v = static_cast<uint64_t>(f.v) << 25;
     const uint64_t su = static_cast<uint64_t>(f.step_u) << 25, sv = static_cast<uint64_t>(f.step_v) << 25;
-    auto texel = [texture, shade](uint64_t x, uint64_t y) {
-        const uint8_t t = texture[((y >> 50) & 0x3F80) | (x >> 57)];
-        return kShaded ? shade[t] : t;
+    auto texel_at = [texture, shade](uint32_t offset) { return kShaded ? shade[texture[offset]] : texture[offset]; };
+    auto texel = [texel_at](uint64_t x, uint64_t y) {
+        return texel_at(static_cast<uint32_t>(((y >> 50) & 0x3F80) | (x >> 57)));
     };
     int64_t n = f.count;
 #ifdef __SSE2__
     // Four pixels a round, two to a register: the texel offsets come out in
     // the low word of each 64-bit lane.
     if (n >= 4) {
-        auto texel_at = [texture, shade](int offset) { return kShaded ? shade[texture[offset]] : texture[offset]; };
         const auto pair = [](uint64_t a, uint64_t step) {
             return _mm_set_epi64x(static_cast<int64_t>(a + step), static_cast<int64_t>(a));
         };
