@@ -79,7 +79,6 @@ public:
     bool quit = false;
     std::function<void()> quit_handler;
 
-    PictureSource picture_source;
     std::unique_ptr<VideoCard> video;
     MouseInput mouse;
     JoystickInput joystick;

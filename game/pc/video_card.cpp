@@ -287,26 +287,48 @@ std::array<std::pair<uint32_t, uint32_t>, 2> VideoCard::shown_runs() const {
     return {{{display_start_, first}, {0, size - first}}};
 }
 
-bool VideoCard::picture(Picture& p) const {
+bool VideoCard::picture_size(int& width, int& height) const {
     if (mode_ != kVgaMode && mode_ != kVesaMode) return false;
-    p.width = mode_ == kVgaMode ? kVgaWidth : kVesaWidth;
-    p.height = mode_ == kVgaMode ? kVgaHeight : kVesaHeight;
-    p.pixels.resize(size_t(p.width) * size_t(p.height));
+    width = mode_ == kVgaMode ? kVgaWidth : kVesaWidth;
+    height = mode_ == kVgaMode ? kVgaHeight : kVesaHeight;
+    return true;
+}
+
+void VideoCard::picture_rows(uint32_t* out, size_t stride) const {
+    int width = 0, height = 0;
+    if (!picture_size(width, height)) return;
     std::array<uint32_t, 256> colours;
     for (int i = 0; i < 256; ++i) colours[size_t(i)] = rgb(dac_, static_cast<uint8_t>(i));
-    uint32_t* out = p.pixels.data();
-    for (auto [start, length] : shown_runs()) {
-        const uint8_t* in = vram_.data() + start;
+    auto convert = [&](const uint8_t* in, uint32_t* to, uint32_t count) {
         uint32_t i = 0;
-        for (; i + 4 <= length; i += 4) {  // four a round: the loop's steps are shared
-            out[i] = colours[in[i]];
-            out[i + 1] = colours[in[i + 1]];
-            out[i + 2] = colours[in[i + 2]];
-            out[i + 3] = colours[in[i + 3]];
+        for (; i + 4 <= count; i += 4) {  // four a round: the loop's steps are shared
+            to[i] = colours[in[i]];
+            to[i + 1] = colours[in[i + 1]];
+            to[i + 2] = colours[in[i + 2]];
+            to[i + 3] = colours[in[i + 3]];
         }
-        for (; i < length; ++i) out[i] = colours[in[i]];
-        out += length;
+        for (; i < count; ++i) to[i] = colours[in[i]];
+    };
+    // Row by row through the shown runs; a row may begin in one and end in the next.
+    auto runs = shown_runs();
+    size_t run = 0;
+    uint32_t taken = 0;  // of the current run
+    for (int y = 0; y < height; ++y, out += stride) {
+        uint32_t done = 0;
+        while (done < uint32_t(width) && run < runs.size()) {
+            uint32_t count = std::min(uint32_t(width) - done, runs[run].second - taken);
+            convert(vram_.data() + runs[run].first + taken, out + done, count);
+            done += count;
+            taken += count;
+            if (taken == runs[run].second) ++run, taken = 0;
+        }
     }
+}
+
+bool VideoCard::picture(Picture& p) const {
+    if (!picture_size(p.width, p.height)) return false;
+    p.pixels.resize(size_t(p.width) * size_t(p.height));
+    picture_rows(p.pixels.data(), size_t(p.width));
     return true;
 }
 
@@ -344,8 +366,8 @@ void install_video_card() {
     attach_port(kDacWriteIndexPort, [] { return video_card().dac_write_index(); },
                 [](uint8_t v) { video_card().write_dac_index(v); });
     attach_port(kDacDataPort, nullptr, [](uint8_t v) { video_card().write_dac_data(v); });
-    attach_port(kInputStatusPort, [] { return video_card().read_input_status(); }, nullptr);
-    set_picture_source([](Picture& p) { return video_card().picture(p); });
+    attach_port(
+        kInputStatusPort, [] { return video_card().read_input_status(); }, nullptr);
 }
 
 }  // namespace pc

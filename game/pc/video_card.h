@@ -60,6 +60,10 @@ public:
     uint32_t window_position(int window) const { return window_[window & 1]; }  // granularity units
     uint32_t display_start() const { return display_start_; }                  // byte offset
     uint64_t retraces_shown() const { return shown_retrace_; }
+    // The shown picture's size; false when nothing is shown (text mode).
+    bool picture_size(int& width, int& height) const;
+    // The shown picture as 0xRRGGBB pixels, into rows `stride` pixels apart.
+    void picture_rows(uint32_t* out, size_t stride) const;
     bool picture(Picture& picture) const;
     // Changes whenever what the screen shows changes (mode, DAC or pixels).
     // The shown bytes are compared only after a write that may have changed

@@ -197,7 +197,7 @@ TEST_F(SdlHostTest, ThePictureFillsTheWindowSharply) {
     struct Case {
         int width, height;
     };
-    for (Case c : {Case{1366, 768}, Case{1280, 960}}) {
+    for (Case c : {Case{1366, 768}, Case{1280, 960}, Case{640, 480}}) {
         SCOPED_TRACE(c.width);
         SDL_SetWindowSize(window(), c.width, c.height);
         pc::wait_until(pc::now_us() + 40000);

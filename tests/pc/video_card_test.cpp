@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "pc/dpmi.h"
 #include "pc/host/script.h"
@@ -148,6 +150,47 @@ TEST_F(VideoCardTest, DisplayStartOfPageOneIsLine512) {
     EXPECT_EQ(picture.pixels[0], 0xFFFFFFu);
     EXPECT_EQ(picture.pixels[1], 0u);
     EXPECT_EQ(int10(0x4F07, 0, 640, 0).ax(), 0x014F);  // a pixel beyond the line
+}
+
+// A picture shown from near the end of video memory goes on at its start,
+// here in the middle of a row; written into rows farther apart than it is
+// wide (a window's memory), it is the same picture, and the gaps are left alone.
+TEST_F(VideoCardTest, AShownPictureWrapsPastTheEndOfVideoMemoryAndFillsRowsOfAnyPitch) {
+    int10(0x4F02, 0x101);
+    uint8_t* vram = pc::video_card().vram();
+    for (uint32_t i = 0; i < 256; ++i) vram[i] = static_cast<uint8_t>(i);
+    pc::Picture first;
+    ASSERT_TRUE(pc::shown_picture(first));
+    std::vector<uint32_t> colours(first.pixels.begin(), first.pixels.begin() + 256);
+    for (uint32_t i = 0; i < pc::kVideoMemorySize; ++i) vram[i] = static_cast<uint8_t>(i % 251);
+    const uint32_t start = 1600 * 640;  // 38.4 rows before the end
+    ASSERT_EQ(int10(0x4F07, 0, 0, 1600).ax(), 0x004F);
+
+    pc::Picture picture;
+    ASSERT_TRUE(pc::shown_picture(picture));
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 480);
+    int wrong = 0;
+    for (uint32_t i = 0; i < 640 * 480; ++i)
+        if (picture.pixels[i] != colours[vram[(start + i) % pc::kVideoMemorySize]] && ++wrong <= 3)
+            ADD_FAILURE() << "pixel " << i % 640 << "," << i / 640;
+    EXPECT_EQ(wrong, 0);
+
+    constexpr int kStride = 645;
+    constexpr uint32_t kGap = 0xABCDEF;
+    std::vector<uint32_t> rows(size_t(kStride) * 480, kGap);
+    ASSERT_TRUE(pc::shown_picture_into(rows.data(), kStride * 4, 640, 480));
+    for (int y = 0; y < 480; ++y) {
+        SCOPED_TRACE(y);
+        const uint32_t* row = rows.data() + size_t(y) * kStride;
+        ASSERT_TRUE(std::equal(row, row + 640, picture.pixels.begin() + y * 640));
+        ASSERT_TRUE(std::all_of(row + 640, row + kStride, [](uint32_t p) { return p == kGap; }));
+    }
+    // Rows of another size, or closer than a row of the picture, are refused.
+    EXPECT_FALSE(pc::shown_picture_into(rows.data(), kStride * 4, 320, 200));
+    EXPECT_FALSE(pc::shown_picture_into(rows.data(), 639 * 4, 640, 480));
+    int10(0x0003);
+    EXPECT_FALSE(pc::shown_picture_into(rows.data(), kStride * 4, 640, 480));
 }
 
 TEST_F(VideoCardTest, ThePictureVersionFollowsEveryWriterOfWhatIsShown) {

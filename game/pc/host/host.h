@@ -37,10 +37,12 @@ struct Picture {
     int height = 0;
     std::vector<uint32_t> pixels;
 };
-// The video card tells the hosts what is shown; false when nothing is (text mode).
-using PictureSource = std::function<bool(Picture&)>;
-void set_picture_source(PictureSource source);
+// What the video card shows; false when nothing is (text mode, or no card).
 bool shown_picture(Picture& picture);
+bool shown_picture_size(int& width, int& height);
+// The shown picture written straight into rows of `width` pixels `pitch`
+// bytes apart (a window's own memory); false when it is not of that size.
+bool shown_picture_into(uint32_t* pixels, int pitch, int width, int height);
 // Changes whenever the shown picture changes: hosts redraw only then.
 uint64_t shown_picture_version();
 [[nodiscard]] bool write_png(const std::filesystem::path& path, const Picture& picture);

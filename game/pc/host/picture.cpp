@@ -8,12 +8,24 @@
 
 namespace pc {
 
-void set_picture_source(PictureSource source) { machine().picture_source = std::move(source); }
+namespace {
 
-bool shown_picture(Picture& picture) {
-    auto& source = machine().picture_source;
-    return source && source(picture) && picture.width > 0 && picture.height > 0 &&
-           picture.pixels.size() == size_t(picture.width) * size_t(picture.height);
+// Hosts are made before the PC boots, and a window is drawn before it has a card.
+const VideoCard* card() { return booted() ? machine().video.get() : nullptr; }
+
+}  // namespace
+
+bool shown_picture(Picture& picture) { return card() && card()->picture(picture); }
+
+bool shown_picture_size(int& width, int& height) { return card() && card()->picture_size(width, height); }
+
+bool shown_picture_into(uint32_t* pixels, int pitch, int width, int height) {
+    int shown_width = 0, shown_height = 0;
+    if (!shown_picture_size(shown_width, shown_height) || shown_width != width || shown_height != height ||
+        pitch < width * 4 || pitch % 4 != 0)
+        return false;
+    card()->picture_rows(pixels, size_t(pitch / 4));
+    return true;
 }
 
 uint64_t shown_picture_version() { return machine().video->picture_version(); }

@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,7 @@ namespace {
     X(SDL_DestroyTexture)            \
     X(SDL_DestroyWindow)             \
     X(SDL_EventState)                \
+    X(SDL_FillRect)                  \
     X(SDL_GameControllerClose)       \
     X(SDL_GameControllerGetAxis)     \
     X(SDL_GameControllerGetButton)   \
@@ -50,11 +52,11 @@ namespace {
     X(SDL_GetWindowDisplayIndex)     \
     X(SDL_GetWindowPosition)         \
     X(SDL_GetWindowSize)             \
+    X(SDL_GetWindowSurface)          \
     X(SDL_Init)                      \
     X(SDL_InitSubSystem)             \
     X(SDL_IsGameController)          \
     X(SDL_JoystickInstanceID)        \
-    X(SDL_LockTexture)               \
     X(SDL_NumJoysticks)              \
     X(SDL_OpenAudioDevice)           \
     X(SDL_PauseAudioDevice)          \
@@ -80,8 +82,8 @@ namespace {
     X(SDL_SetWindowResizable)        \
     X(SDL_SetWindowSize)             \
     X(SDL_StopTextInput)             \
-    X(SDL_UnlockTexture)             \
     X(SDL_UpdateTexture)             \
+    X(SDL_UpdateWindowSurface)       \
     X(SDL_WaitEventTimeout)
 #define DRUNE_SDL_POINTER(name) decltype(&::name) name = nullptr;
 DRUNE_SDL_FUNCTIONS(DRUNE_SDL_POINTER)
@@ -189,21 +191,25 @@ public:
         window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
                                    SDL_WINDOW_RESIZABLE);
         if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        // GL drawn by the processor costs more than SDL's own software
-        // renderer at every window size (measured under Xvfb: docs/benchmarks.md);
-        // a renderer the user names in SDL_RENDER_DRIVER stays.
-        if (renderer_ && !std::getenv("SDL_RENDER_DRIVER") && draws_gl_in_software(renderer_)) {
+        // Where the processor draws (SDL's software renderer, or GL on a
+        // software rasteriser, which costs more at every window size: measured
+        // under Xvfb, docs/benchmarks.md), the picture goes straight into the
+        // window's own memory, with no renderer between. A GL renderer the
+        // user names in SDL_RENDER_DRIVER stays.
+        if (renderer_ && draws_with_the_processor(renderer_)) {
             SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
             if (!std::getenv("SDL_FRAMEBUFFER_ACCELERATION")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            // Only memory of 0xRRGGBB pixels takes the card's colours as they are.
+            SDL_Surface* surface = SDL_GetWindowSurface(window_);
+            into_window_ = surface && surface->format->format == SDL_PIXELFORMAT_RGB888;
+            if (!into_window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
-        if (!renderer_) {
+        if (!renderer_ && !into_window_) {
             std::string why = SDL_GetError();
             release();
             throw std::runtime_error(why);
         }
-        SDL_RendererInfo info{};
-        software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         // The game reads keys, not text: without text input no input method
         // filters the keys, and no text events wake the game's waits.
         SDL_StopTextInput();
@@ -264,16 +270,26 @@ public:
         uint64_t version = shown_picture_version();
         if (version == version_ && !dirty_) return;
         version_ = version;
-        if (!shown_picture(last_)) last_ = Picture{};
         render();
     }
 
     uint64_t presented() const { return presented_; }
 
     bool window_pixels(Picture& p) {
-        SDL_GetRendererOutputSize(renderer_, &p.width, &p.height);
+        if (!into_window_) {
+            SDL_GetRendererOutputSize(renderer_, &p.width, &p.height);
+            p.pixels.resize(size_t(p.width) * size_t(p.height));
+            return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, p.pixels.data(), p.width * 4) == 0;
+        }
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface) return false;
+        p.width = surface->w, p.height = surface->h;
         p.pixels.resize(size_t(p.width) * size_t(p.height));
-        return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, p.pixels.data(), p.width * 4) == 0;
+        for (int y = 0; y < p.height; ++y)
+            std::memcpy(p.pixels.data() + size_t(y) * size_t(p.width),
+                        static_cast<const uint8_t*>(surface->pixels) + int64_t(y) * surface->pitch,
+                        size_t(p.width) * 4);
+        return true;
     }
 
     bool open_audio(AudioSource source) override {
@@ -310,12 +326,14 @@ private:
         static_cast<SdlHost*>(self)->audio_source_(reinterpret_cast<int16_t*>(stream), bytes / 4);
     }
 
-    // True for a GL renderer whose GL is a software rasteriser (Mesa's
-    // llvmpipe and softpipe, or one that calls itself so).
-    static bool draws_gl_in_software(SDL_Renderer* renderer) {
+    // True for SDL's software renderer, and for a GL renderer whose GL is a
+    // software rasteriser (Mesa's llvmpipe and softpipe, or one that calls
+    // itself so) unless the user named the renderer.
+    static bool draws_with_the_processor(SDL_Renderer* renderer) {
         SDL_RendererInfo info{};
-        if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
-            return false;
+        if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+        if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+        if (std::getenv("SDL_RENDER_DRIVER") || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
         using GetString = const unsigned char* (*)(unsigned int);
         auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
         constexpr unsigned int kGlRenderer = 0x1F01;
@@ -337,53 +355,72 @@ private:
 
     void render() {
         dirty_ = false;
+        if (into_window_) render_into_window();
+        else render_with_renderer();
+        ++presented_;
+    }
+
+    // The picture drawn by the processor straight into the window's memory:
+    // the card's colours written in place where the window is the picture's
+    // size, else scaled from a picture of them.
+    void render_into_window() {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface) return;
+        int picture_width = 0, picture_height = 0;
+        ScreenFit fit;
+        if (shown_picture_size(picture_width, picture_height))
+            fit = fit_picture(surface->w, surface->h, picture_width, picture_height);
+        if (fit.width <= 0) {
+            SDL_FillRect(surface, nullptr, 0);
+        } else {
+            for (const SDL_Rect& border : borders(fit, surface->w, surface->h))
+                if (border.w > 0 && border.h > 0) SDL_FillRect(surface, &border, 0);
+            auto* at = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                   int64_t(fit.y) * surface->pitch + int64_t(fit.x) * 4);
+            if (!(fit.width == picture_width && fit.height == picture_height &&
+                  shown_picture_into(at, surface->pitch, picture_width, picture_height))) {
+                if (!shown_picture(picture_)) picture_ = Picture{};
+                scale_picture(picture_, fit, at, surface->pitch);
+            }
+        }
+        SDL_UpdateWindowSurface(window_);
+    }
+
+    // Only the borders beside a 4:3 picture are cleared: the picture covers the rest.
+    static std::array<SDL_Rect, 4> borders(const ScreenFit& fit, int width, int height) {
+        const int right = fit.x + fit.width, bottom = fit.y + fit.height;
+        return {{{0, 0, fit.x, height},
+                 {right, 0, width - right, height},
+                 {fit.x, 0, fit.width, fit.y},
+                 {fit.x, bottom, fit.width, height - bottom}}};
+    }
+
+    // The picture uploaded to a texture, which the renderer scales to its rectangle.
+    void render_with_renderer() {
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(renderer_, &width, &height);
-        ScreenFit fit = last_.width > 0 ? fit_picture(width, height, last_.width, last_.height) : ScreenFit{};
-        // The software renderer gets the picture already scaled to its
-        // rectangle (its texture is plain memory, so the scaling writes it
-        // in place); GL scales it on the card.
-        int texture_width = software_ ? fit.width : last_.width;
-        int texture_height = software_ ? fit.height : last_.height;
-        if (last_.width > 0 && (texture_width != texture_width_ || texture_height != texture_height_)) {
+        if (!shown_picture(picture_)) picture_ = Picture{};
+        ScreenFit fit = picture_.width > 0 ? fit_picture(width, height, picture_.width, picture_.height) : ScreenFit{};
+        if (picture_.width > 0 && (picture_.width != texture_width_ || picture_.height != texture_height_)) {
             if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, texture_width,
-                                         texture_height);
-            texture_width_ = texture_ ? texture_width : 0;
-            texture_height_ = texture_ ? texture_height : 0;
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, picture_.width,
+                                         picture_.height);
+            texture_width_ = texture_ ? picture_.width : 0;
+            texture_height_ = texture_ ? picture_.height : 0;
         }
-        bool picture = texture_ && last_.width > 0;
-        // Only the borders beside a 4:3 picture are cleared: the picture
-        // covers the rest.
+        bool picture = texture_ && picture_.width > 0;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         if (!picture) {
             SDL_RenderClear(renderer_);
         } else if (fit.width != width || fit.height != height) {
-            const int right = fit.x + fit.width, bottom = fit.y + fit.height;
-            const SDL_Rect borders[4] = {{0, 0, fit.x, height},
-                                         {right, 0, width - right, height},
-                                         {fit.x, 0, fit.width, fit.y},
-                                         {fit.x, bottom, fit.width, height - bottom}};
-            SDL_RenderFillRects(renderer_, borders, 4);
+            const auto around = borders(fit, width, height);
+            SDL_RenderFillRects(renderer_, around.data(), int(around.size()));
         }
         if (picture) {
             SDL_Rect screen{fit.x, fit.y, fit.width, fit.height};
-            SDL_RenderCopy(renderer_, software_ ? scaled_in_memory(fit) : uploaded_and_enlarged(fit), nullptr, &screen);
+            SDL_RenderCopy(renderer_, uploaded_and_enlarged(fit), nullptr, &screen);
         }
         SDL_RenderPresent(renderer_);
-        ++presented_;
-    }
-
-    // The picture scaled to its rectangle straight into the locked texture,
-    // which is then copied to the window as it stands.
-    SDL_Texture* scaled_in_memory(const ScreenFit& fit) {
-        void* memory = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &memory, &pitch) != 0) return texture_;
-        scale_picture(last_, fit, static_cast<uint32_t*>(memory), pitch);
-        SDL_UnlockTexture(texture_);
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-        return texture_;
     }
 
     // The picture uploaded once, then enlarged by the fit's whole multiples
@@ -391,12 +428,13 @@ private:
     // the picture itself when the fit is exact or the renderer cannot draw
     // into a texture (then it is filtered directly).
     SDL_Texture* uploaded_and_enlarged(const ScreenFit& fit) {
-        SDL_UpdateTexture(texture_, nullptr, last_.pixels.data(), last_.width * 4);  // one upload, no copy before it
+        // One upload, no copy before it.
+        SDL_UpdateTexture(texture_, nullptr, picture_.pixels.data(), picture_.width * 4);
         if (fit.exact) {
             SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
             return texture_;
         }
-        int width = last_.width * fit.multiple_x, height = last_.height * fit.multiple_y;
+        int width = picture_.width * fit.multiple_x, height = picture_.height * fit.multiple_y;
         if (enlarged_ && (width != enlarged_width_ || height != enlarged_height_)) {
             SDL_DestroyTexture(enlarged_);
             enlarged_ = nullptr;
@@ -553,8 +591,8 @@ private:
     AudioSource audio_source_;
     int texture_width_ = 0, texture_height_ = 0;
     int enlarged_width_ = 0, enlarged_height_ = 0;
-    Picture last_;
-    bool software_ = false;  // the renderer draws with the processor into plain memory
+    bool into_window_ = false;  // the processor draws into the window's memory: no renderer
+    Picture picture_;           // the card's picture, where it is scaled or uploaded
     uint64_t version_ = 0;
     bool dirty_ = true;
     bool captured_ = false;
