@@ -89,9 +89,10 @@ const std::filesystem::path& write_folder(std::vector<FolderFile> files, const u
 
 std::vector<uint8_t> folder_entry(uint8_t n, const std::vector<uint8_t>& bytes, bool pokes) {
     size_t length = bytes.size();
-    std::vector<uint8_t> out = {uint8_t(n | (pokes ? 0x80 : 0)), uint8_t(length), uint8_t(length >> 8),
-                                uint8_t(length >> 16)};
-    out.insert(out.end(), bytes.begin(), bytes.end());
+    std::vector<uint8_t> out(4 + length);
+    out[0] = uint8_t(n | (pokes ? 0x80 : 0));
+    out[1] = uint8_t(length), out[2] = uint8_t(length >> 8), out[3] = uint8_t(length >> 16);
+    std::copy(bytes.begin(), bytes.end(), out.begin() + 4);
     return out;
 }
 
