@@ -377,8 +377,8 @@ private:
                 if (border.w > 0 && border.h > 0) SDL_FillRect(surface, &border, 0);
             auto* at = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                                    int64_t(fit.y) * surface->pitch + int64_t(fit.x) * 4);
-            if (!(fit.width == picture_width && fit.height == picture_height &&
-                  shown_picture_into(at, surface->pitch, picture_width, picture_height))) {
+            // Straight in only where the rectangle is the picture's size.
+            if (!shown_picture_into(at, surface->pitch, fit.width, fit.height)) {
                 if (!shown_picture(picture_)) picture_ = Picture{};
                 scale_picture(picture_, fit, at, surface->pitch);
             }
