@@ -234,6 +234,82 @@ TEST_F(SavedGamesTest, DamagedFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(load_from(1), nullptr);
 }
 
+// Each field of the block that is used as an index, at the extremes and just
+// past its range (refused), and at the edges of what the game writes (loaded).
+TEST_F(SavedGamesTest, IndexFieldsOutsideTheirRangesAreRefused) {
+    load_base_map(0);
+    const std::string good = save_into(0);
+    const GameState stored = *reinterpret_cast<const GameState*>(good.data() + offsetof(SaveFile, state));
+    const uint32_t ship_3 = stored.saved_array_base + 3 * sizeof(SpaceObject);
+    struct Case {
+        const char* field;
+        std::function<void(GameState&, int64_t)> set;
+        std::vector<int64_t> refused;
+        std::vector<int64_t> loaded;
+    };
+    constexpr int64_t MIN = INT32_MIN, MAX = INT32_MAX;
+    const Case cases[] = {
+        {"ability_count", [](GameState& g, int64_t v) { g.ability_count = int32_t(v); }, {MIN, -1, 21, MAX}, {5}},
+        {"strip_index (5 abilities)",
+         [](GameState& g, int64_t v) { g.strip_index = int32_t(v); },
+         {MIN, -1, 5, MAX},
+         {0, 4}},
+        {"strip_index (no ability)",
+         [](GameState& g, int64_t v) {
+             g.ability_count = 0;
+             g.strip_index = int32_t(v);
+         },
+         {1, MAX},
+         {0}},
+        {"ability_list entry",
+         [](GameState& g, int64_t v) { g.ability_list[4] = uint8_t(v); },
+         {15, 21, 0xFF},
+         {0, 14, 16, 20}},
+        {"hand_abilities",
+         [](GameState& g, int64_t v) { g.hand_abilities[1] = uint32_t(v); },
+         // 0x80000000: three ids 0 and an end byte, a form the drawing takes.
+         {0xFFFFFF0F, 0xFFFFFFFF, 0x7FFFFFFF},
+         {0xFFFFFF00, 0xFFFFFF0E, 0x80000000}},
+        {"selected_system",
+         [](GameState& g, int64_t v) { g.selected_system = int32_t(v); },
+         {MIN, -2, 255, MAX},
+         {-1, 0, 254}},
+        {"course_target", [](GameState& g, int64_t v) { g.course_target = int32_t(v); }, {MIN, -2, 255, MAX}, {-1, 94}},
+        {"ravaged_system",
+         [](GameState& g, int64_t v) { g.ravaged_system = int32_t(v); },
+         {MIN, -2, 255, MAX},
+         {-1, 2}},
+        {"dark_beings_route entry",
+         [](GameState& g, int64_t v) { g.dark_beings_route[3] = int32_t(v); },
+         {MIN, -3, 255, MAX},
+         {-2, -1, 254}},
+        {"teleport_target",
+         [](GameState& g, int64_t v) { g.teleport_target = int32_t(v); },
+         {MIN, -49, 1, 12, 16, 99, MAX, int64_t(ship_3) + 4, int64_t(stored.saved_array_base) + 512 * 196},
+         {0, -48, 13, 15, int64_t(ship_3)}},
+        {"hold_kinds", [](GameState& g, int64_t v) { g.hold_kinds[11] = int32_t(v); }, {MIN, -2, 18, MAX}, {-1, 17}},
+        {"remote panel slot",
+         [](GameState& g, int64_t v) { g.remote_panel_slot[1] = uint8_t(v); },
+         {18, 0xFF},
+         {0, 17}},
+    };
+    for (const Case& c : cases) {
+        for (bool refused : {true, false}) {
+            for (int64_t value : refused ? c.refused : c.loaded) {
+                SCOPED_TRACE(std::string(c.field) + " = " + std::to_string(value));
+                std::string file = good;
+                auto& state = *reinterpret_cast<GameState*>(file.data() + offsetof(SaveFile, state));
+                c.set(state, value);
+                write(slot_file(1), file);
+                auto image = std::make_unique<SaveFile>();
+                const char* why = read_saved_game(1, *image);
+                if (refused) EXPECT_NE(why, nullptr);
+                else EXPECT_EQ(why, nullptr) << why;
+            }
+        }
+    }
+}
+
 TEST_F(SavedGamesTest, AnActorStoreThatCannotBeWrittenRefusesTheLoad) {
     load_base_map(0);
     save_into(0);

@@ -1,8 +1,10 @@
 #include "world/campaign/saved_games.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/text.h"
 #include "platform/video.h"
 #include "world/campaign/game_main.h"
+#include "world/interior/actors/hand_weapons.h"
 #include "world/interior/actors/monsters.h"
 #include "world/interior/level/level_map.h"
 #include "world/interior/level/resource_sets.h"
@@ -94,6 +97,54 @@ uint32_t loaded_level_ship(const GameState& g) {
     return space_object(static_cast<uint32_t>(g.teleport_target)) ? static_cast<uint32_t>(g.teleport_target) : 0;
 }
 
+// A star index of the block: inside the star table, or -1 where the field
+// may name none. Values past the galaxy's count but inside the table are
+// what the block holds before a campaign has a galaxy of that size (94 is
+// the course target of a fresh game), and every screen tests them.
+bool star_index_ok(int32_t value, bool none_allowed) {
+    return (none_allowed && value == -1) || (value >= 0 && value < MAX_STAR_SYSTEMS);
+}
+
+// An entry of the ability list: an ability, or one of the strip's weapons.
+bool strip_entry_ok(uint8_t entry) {
+    constexpr int FIRST_STRIP_WEAPON = 16;
+    constexpr int STRIP_WEAPONS = static_cast<int>(std::size(STRIP_WEAPON_IDS));
+    return entry < ABILITY_COUNT || (entry >= FIRST_STRIP_WEAPON && entry < FIRST_STRIP_WEAPON + STRIP_WEAPONS);
+}
+
+// Who the hero teleports to: nobody (0), a base by minus its index, a deck of
+// the Didoz Uraz, or a ship of the object array.
+bool teleport_target_ok(int32_t value, uint32_t array_base) {
+    if (value == 0) return true;
+    if (value < 0) return value > -BASE_MAP_COUNT;
+    if (value >= DIDOZ_URAZ_FIRST_DECK && value <= DIDOZ_URAZ_WON) return true;
+    return value >= FIRST_REFERENCE && reference_in_array(static_cast<uint32_t>(value), array_base);
+}
+
+// The fields of the block that the screens and the game use as indices, each
+// against the range the game itself writes.
+const char* check_state_indices(const GameState& g) {
+    if (g.ability_count < 0 || g.ability_count > ABILITY_LIST_SIZE) return "a wrong number of abilities";
+    for (int32_t i = 0; i < g.ability_count; ++i)
+        if (!strip_entry_ok(g.ability_list[i])) return "an unknown ability in the ability list";
+    if (g.strip_index < 0 || g.strip_index >= std::max(g.ability_count, 1))
+        return "the ability strip stands outside the ability list";
+    for (uint32_t hand : g.hand_abilities)
+        if ((hand & 0xFF) >= ABILITY_COUNT) return "a hand holds an unknown ability";
+    if (!star_index_ok(g.selected_system, true)) return "the selected star system is not in the star table";
+    if (!star_index_ok(g.course_target, true)) return "the course target is not in the star table";
+    if (!star_index_ok(g.ravaged_system, true)) return "the Dark Beings stay at no system of the star table";
+    for (int32_t entry : g.dark_beings_route)
+        if (entry != -2 && !star_index_ok(entry, true))
+            return "the Dark Beings' route names no system of the star table";
+    if (!teleport_target_ok(g.teleport_target, g.saved_array_base)) return "the teleport target names nothing";
+    for (int32_t kind : g.hold_kinds)
+        if (kind < -1 || kind >= DEVICE_SLOT_COUNT) return "a hold place holds an unknown device";
+    for (uint8_t slot : g.remote_panel_slot)
+        if (slot >= DEVICE_SLOT_COUNT) return "a remote panel names an unknown device slot";
+    return nullptr;
+}
+
 void refuse(const SavePath& path, const char* why) {
     pc::printf("Saved game %s cannot be loaded: %s.\n", path.text, why);
 }
@@ -135,6 +186,7 @@ const char* check_save_image(const SaveFile& image) {
     // No ship at all (0) is what every reference may be; any other must name a record.
     if (g.player_object != 0 && !reference_in_array(g.player_object, g.saved_array_base))
         return "the hero's ship is not in the object array";
+    if (const char* why = check_state_indices(g)) return why;
     LevelCheck level = check_level_image(image.level, LEVEL_BUFFER_SIZE);
     if (level != LEVEL_OK) return level_check_text(level);
     LevelHeader header;
