@@ -134,6 +134,17 @@ TEST_F(MenuTest, SlotsAreRankedByAgeAndDamagedFilesListedApart) {
     EXPECT_TRUE(slot_present(5));
 }
 
+TEST_F(MenuTest, TheScanRemovesWhatACutOffSaveLeftAndKeepsTheSlotsFiles) {
+    std::string save = save_into(1);
+    write(slot_file(1, "NEW"), save.substr(0, 4096));  // a save cut off beside an older one
+    write(slot_file(4, "NEW"), save);                  // a complete one that was never put in place
+    redraw_menu();
+    for (int slot : {1, 4}) EXPECT_FALSE(exists(slot_file(slot, "NEW"))) << slot;
+    EXPECT_EQ(first_difference(read(slot_file(1)), save), -1);
+    EXPECT_TRUE(slot_present(1));
+    EXPECT_FALSE(slot_present(4));
+}
+
 TEST_F(MenuTest, SelectingAndDeselectingSlots) {
     GameState& g = game_state();
     g.stasis_units = 1;

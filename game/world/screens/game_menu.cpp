@@ -132,6 +132,9 @@ constexpr uint32_t SCAN_BYTES = offsetof(SaveFile, state) + offsetof(GameState, 
 void scan_slot(int slot) {
     SaveSlot& s = menu.slots[slot];
     s = {SLOT_EMPTY, 0, nullptr};
+    // A save that was cut off leaves its unfinished new file; the slot's own
+    // file was never touched, so the remnant only takes room on the disk.
+    (void)file_delete(save_slot_path(slot, "NEW").text);
     uint32_t size = 0;
     int32_t handle = file_open_sized(save_slot_path(slot).text, &size);
     if (handle < 0) return;
