@@ -2,10 +2,14 @@
 // land in video memory, and the defeat's way out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cd_fixture.h"
 #include "pc/host/script.h"
+#include "pc/ports.h"
 #include "pc/video_card.h"
 #include "platform/ilbm_pictures.h"
+#include "platform/memory_pool.h"
 #include "testdata/ilbm_picture.h"
 #include "world/campaign/game_main.h"
 #include "world/screens/cinematics.h"
@@ -19,7 +23,9 @@ class CinematicsTest : public CdTest {
 public:
     // A disc whose intro has `frames` frames of 320 x 200, each row r of
     // frame f drawn in colour (r + f) & 0xFF; and the start picture shown.
-    void set_up(int frames, const std::vector<uint8_t>& defeat = {}) {
+    // `below`: bytes of a block allocated before the picture and freed after
+    // it is shown, so the pool moves the picture when it is purged.
+    void set_up(int frames, const std::vector<uint8_t>& defeat = {}, uint32_t below = 0) {
         std::vector<Pixels> clip;
         for (int f = 0; f < frames; ++f) {
             Pixels p(320 * 200);
@@ -40,7 +46,9 @@ public:
         svga_set_mode();
         build_doubling_table();
         ASSERT_NE(cd_cache_anim_dirs(), 0);
+        PoolHandle gap = below ? pool_alloc(below) : 0;
         ASSERT_EQ(show_picture(PICTURE_START), 1);
+        if (gap) pool_free(gap);
     }
     uint32_t ticks() { return irq_record().ticks; }
 };
@@ -117,6 +125,30 @@ TEST_F(CinematicsTest, TheDefeatShowsAWindowOfItsFramesAndGivesThePointerBack) {
     EXPECT_EQ(vram[3 * 320 + 5], 0);
     EXPECT_EQ(vram[195 * 320 + 5], 0);
     EXPECT_EQ(anim_state.rings, 0u);
+}
+
+TEST_F(CinematicsTest, TheFadeStartsFromThePicturesPaletteAfterThePoolMovedThePicture) {
+    set_up(1, {}, 4096);
+    const uint32_t picture_before = pool_address(picture_handle);
+    const std::vector<uint8_t> picture = testdata::demo_picture(2);
+    IlbmChunks chunks;
+    ASSERT_TRUE(find_ilbm_chunks(picture.data(), picture.size(), chunks));
+    std::vector<uint8_t> first_step(768);
+    for (size_t i = 0; i < first_step.size(); ++i)
+        first_step[i] = uint8_t(std::max(picture[chunks.cmap + i] / 4 - 4, 0));
+    std::vector<uint8_t> written;
+    uint32_t picture_during_clip = 0;
+    pc::attach_port(
+        0x3C9, [] { return uint8_t(0); },
+        [&](uint8_t v) {
+            written.push_back(v);
+            if (picture_handle) picture_during_clip = pool_address(picture_handle);
+            pc::video_card().write_dac_data(v);
+        });
+    play_intro_cinematic();
+    ASSERT_NE(picture_during_clip, 0u);
+    EXPECT_NE(picture_during_clip, picture_before) << "the purge moved the picture down";
+    EXPECT_NE(std::search(written.begin(), written.end(), first_step.begin(), first_step.end()), written.end());
 }
 
 TEST_F(CinematicsTest, AFadeFromValuesBelow4IsBlackOnItsFirstStep) {

@@ -83,6 +83,10 @@ void play_picture_cinematic(int action) {
         }
         anim_read_limit = UINT32_MAX;
         if (!wait_countdown()) return;
+        // The purge of anim_init may have moved the picture: its palette is
+        // found again where the block lies now.
+        if (picture_handle)
+            apply_ilbm_palette(pool_address(picture_handle), pool_entry(picture_handle)->size & POOL_SIZE_MASK);
         fade_out_palette_8bit(pc::lin(game_palette, 768));
         svga_set_mode();
         page_reset();
