@@ -50,7 +50,11 @@ uint16_t send_request(CdRequestHeader& header, uint8_t length, uint8_t command) 
 }
 
 // An IOCTL request on the control block, which holds `code` and its data.
-uint16_t ioctl(uint8_t command, uint8_t code, uint16_t count) {
+// Every request gives the driver a transfer count of 9 bytes, whatever its
+// code's data takes; the Q-channel information takes 11.
+uint16_t ioctl(uint8_t command, uint8_t code) {
+    constexpr uint8_t Q_CHANNEL = 12;
+    const uint16_t count = command == CD_IOCTL_INPUT && code == Q_CHANNEL ? 11 : 9;
     CdRequests& q = requests();
     q.control[0] = code;
     std::memset(&q.ioctl.media, 0, sizeof q.ioctl - sizeof q.ioctl.header);
@@ -77,19 +81,19 @@ void cd_set_volume() {
     const uint8_t v = static_cast<uint8_t>(cd_volume);
     const uint8_t channels[8] = {0, v, 1, v, 2, 0, 3, 0};
     std::memcpy(c + 1, channels, sizeof channels);
-    ioctl(CD_IOCTL_OUTPUT, 3, 9);
+    ioctl(CD_IOCTL_OUTPUT, 3);
 }
 
 void cd_lock_door() {
     if (!cd_usable()) return;
     requests().control[1] = 1;
-    ioctl(CD_IOCTL_OUTPUT, 1, 2);
+    ioctl(CD_IOCTL_OUTPUT, 1);
 }
 
 void cd_unlock_door() {
     if (!cd_usable()) return;
     requests().control[1] = 0;
-    ioctl(CD_IOCTL_OUTPUT, 1, 2);
+    ioctl(CD_IOCTL_OUTPUT, 1);
 }
 
 void cd_init_audio() {
@@ -104,12 +108,12 @@ void cd_init_audio() {
     cd_state.buffer_offset = 0;
     cd_state.buffer_linear = real_mode_block.transfer_buffer;
     cd_set_volume();
-    if (ioctl(CD_IOCTL_INPUT, 6, 5) & CD_STATUS_ERROR || control32(1) & (CD_DOOR_OPEN | CD_NO_DISC)) {
+    if (ioctl(CD_IOCTL_INPUT, 6) & CD_STATUS_ERROR || control32(1) & (CD_DOOR_OPEN | CD_NO_DISC)) {
         cd_state.drive = 0;
         return;
     }
     cd_lock_door();
-    if (ioctl(CD_IOCTL_INPUT, 10, 7) & CD_STATUS_ERROR) {
+    if (ioctl(CD_IOCTL_INPUT, 10) & CD_STATUS_ERROR) {
         cd_state.drive = 0;
         return;
     }
@@ -122,7 +126,7 @@ void cd_init_audio() {
     std::memset(cd_tracks, 0, sizeof cd_tracks);
     auto track_start = [](uint32_t track) {
         requests().control[1] = static_cast<uint8_t>(track);
-        ioctl(CD_IOCTL_INPUT, 11, 7);
+        ioctl(CD_IOCTL_INPUT, 11);
         return control32(2);
     };
     for (uint32_t t = lowest; t >= 1 && t <= cd_state.highest_track; ++t) cd_tracks[t - 1].start = track_start(t);
@@ -251,7 +255,7 @@ void cd_volume_down() {
 
 CdTime cd_query_position() {
     if (!cd_usable()) return {0, 0, 0};
-    ioctl(CD_IOCTL_INPUT, 12, 11);
+    ioctl(CD_IOCTL_INPUT, 12);
     const uint8_t* c = requests().control;
     return {c[4], c[5], c[6]};
 }
@@ -294,6 +298,6 @@ uint16_t cd_seek(uint32_t sector) {
 CdHead cd_head_position() {
     if (!cd_usable()) return {0, CD_STATUS_ERROR};
     requests().control[1] = 0;
-    uint16_t status = ioctl(CD_IOCTL_INPUT, 1, 6);
+    uint16_t status = ioctl(CD_IOCTL_INPUT, 1);
     return {control32(2), status};
 }

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
+#include <vector>
 
 #include "cd_fixture.h"
 #include "pc/cd_drive.h"
+#include "pc/dpmi.h"
+#include "pc/machine.h"
 
 namespace drune_test {
 namespace {
@@ -168,6 +172,61 @@ TEST_F(CdAccessTest, RecordWalksStopAtRecordsThatLeaveTheSector) {
     for (uint32_t at = 108; at < 1893; at += 255) record(at, 255, "X");
     record(1893, 255, "B.MPG");
     EXPECT_FALSE(iso_find_record(sector, "B.MPG", 5).found);
+}
+
+// What the drive receives: each IOCTL request's command, control code and
+// transfer count, and the status it answered with.
+struct SentIoctl {
+    uint8_t command, code;
+    uint16_t count;
+    bool operator==(const SentIoctl&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const SentIoctl& s) {
+    return out << "{command " << int(s.command) << ", code " << int(s.code) << ", count " << s.count << "}";
+}
+
+TEST_F(CdAccessTest, EveryIoctlRequestCarriesItsTransferCount) {
+    boot(write_disc(anim_tree(), {{1.0}}));
+    std::vector<SentIoctl> sent;
+    std::vector<uint16_t> statuses;
+    pc::InterruptService driver = pc::machine().services[0x2F];
+    pc::attach_interrupt(0x2F, [&](pc::Regs& r) {
+        uint8_t* request = nullptr;
+        if (r.ax() == 0x1510) request = pc::lin(pc::real_address(r.es, r.bx()), sizeof(CdIoctlRequest));
+        const bool is_ioctl = request && (request[2] == CD_IOCTL_INPUT || request[2] == CD_IOCTL_OUTPUT);
+        driver(r);
+        if (!is_ioctl) return;
+        const uint16_t segment = uint16_t(request[16] | request[17] << 8);
+        const uint16_t offset = uint16_t(request[14] | request[15] << 8);
+        const uint8_t code = *pc::lin(pc::real_address(segment, offset));
+        sent.push_back({request[2], code, uint16_t(request[18] | request[19] << 8)});
+        statuses.push_back(uint16_t(request[3] | request[4] << 8));
+    });
+    constexpr uint8_t in = CD_IOCTL_INPUT, out = CD_IOCTL_OUTPUT;
+    struct Case {
+        const char* name;
+        void (*call)();
+        std::vector<SentIoctl> expected;
+    };
+    const std::vector<Case> cases = {
+        // Volume, device status, door lock, disc information, then each track.
+        {"drive and tracks",
+         [] { cd_init_audio(); },
+         {{out, 3, 9}, {in, 6, 9}, {out, 1, 9}, {in, 10, 9}, {in, 11, 9}, {in, 11, 9}}},
+        {"volume", [] { cd_volume_up(); }, {{out, 3, 9}}},
+        {"door locked", [] { cd_lock_door(); }, {{out, 1, 9}}},
+        {"door unlocked", [] { cd_unlock_door(); }, {{out, 1, 9}}},
+        {"Q-channel", [] { (void)cd_query_position(); }, {{in, 12, 11}}},
+        {"head location", [] { (void)cd_head_position(); }, {{in, 1, 9}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sent.clear();
+        statuses.clear();
+        c.call();
+        EXPECT_EQ(sent, c.expected);
+        for (uint16_t status : statuses) EXPECT_EQ(status & 0x8000, 0) << "the drive refused a request";
+    }
 }
 
 }  // namespace
