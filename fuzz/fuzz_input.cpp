@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 namespace drune_fuzz {
 namespace {
@@ -36,7 +37,12 @@ const std::filesystem::path& folder() {
     return folder.path();
 }
 
+bool reached = false;
+
 }  // namespace
+
+void note_reached() { reached = true; }
+bool take_reached() { return std::exchange(reached, false); }
 
 const std::filesystem::path& fresh_folder() {
     std::error_code ec;

@@ -36,6 +36,13 @@ const std::filesystem::path& write_folder(std::vector<FolderFile> files, const u
 // target's copy with these pokes (for seeds).
 std::vector<uint8_t> folder_entry(uint8_t n, const std::vector<uint8_t>& bytes, bool pokes = false);
 
+// Whether an input got as deep as its target claims (a level played to its
+// end, a loaded game drawn): the target notes it, and the replay of the
+// seeds fails for a seed that no longer gets there.
+void note_reached();
+// Whether the last input noted it; clears the note for the next input.
+bool take_reached();
+
 // A few numbers drawn from the input itself (camera poses and the like), so
 // the fuzzer can steer them; the same input always gives the same numbers.
 class InputNumbers {

@@ -17,6 +17,7 @@
 #include "testdata/galaxy.h"
 #include "testdata/ilbm_picture.h"
 #include "pc/machine.h"
+#include "pc/video_card.h"
 #include "platform/memory_pool.h"
 #include "platform/texture_set.h"
 #include "platform/startup.h"
@@ -39,6 +40,10 @@ namespace {
 // What the targets write into their game folders, made once per process.
 const std::vector<testdata::DemoFile>& object_sprite_files() {
     static const auto* files = new std::vector<testdata::DemoFile>(testdata::demo_object_sprite_files());
+    return *files;
+}
+const std::vector<testdata::DemoFile>& creature_sprite_files() {
+    static const auto* files = new std::vector<testdata::DemoFile>(testdata::demo_creature_sprite_files());
     return *files;
 }
 const std::vector<testdata::DemoFile>& demo_game_files() {
@@ -67,23 +72,44 @@ const std::vector<testdata::DemoFile>& demo_game_files() {
 
 }  // namespace
 
+// The headless host, counting the pictures the screen shows: a window shows
+// a new one when the game waits for a retrace after changing the picture.
+class FuzzHost : public pc::HeadlessHost {
+public:
+    using HeadlessHost::HeadlessHost;
+    void show() override {
+        const uint64_t version = pc::video_card().picture_version();
+        if (version != shown_version_) ++pictures_, shown_version_ = version;
+    }
+    uint64_t pictures() const { return pictures_; }
+
+private:
+    uint64_t shown_version_ = 0;
+    uint64_t pictures_ = 0;
+};
+
 // Made before libFuzzer starts to time the inputs, so that the first input
 // takes no longer than the others.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     object_sprite_files();
+    creature_sprite_files();
     demo_game_files();
     return 0;
 }
 
-FuzzPc::FuzzPc(bool sound_output, const std::filesystem::path& cd_sheet) {
+// Room enough for the largest file a target reads; a smaller PC boots faster.
+FuzzPc::FuzzPc(bool sound_output, const std::filesystem::path& cd_sheet) : FuzzPc(3 * 1024, sound_output, cd_sheet) {}
+
+FuzzPc::FuzzPc(GameMemory) : FuzzPc(pc::MemoryConfig{}.extended_kib, false, {}) {}
+
+FuzzPc::FuzzPc(uint32_t extended_kib, bool sound_output, const std::filesystem::path& cd_sheet) {
     pc::Config config;
     config.root = fresh_folder();
     config.cd_sheet = cd_sheet;
-    // Room enough for the largest file a target reads; a smaller PC boots faster.
-    config.memory.extended_kib = 3 * 1024;
+    config.memory.extended_kib = extended_kib;
     pc::HeadlessOptions options;
     if (sound_output) options.audio_dump = "/dev/null";
-    auto host = std::make_unique<pc::HeadlessHost>(options);
+    auto host = std::make_unique<FuzzHost>(options);
     host_ = host.get();
     pc::boot(config, std::move(host));
     // What the game prints about a refused file is of no use here, and slow.
@@ -152,7 +178,7 @@ bool FuzzPc::load_textures(const char* dos_path) {
     return !takes_exit_path([] { load_level_textures(); });
 }
 
-void FuzzPc::draw_view(int32_t x, int32_t y, int32_t level, int32_t heading) {
+bool FuzzPc::draw_view(int32_t x, int32_t y, int32_t level, int32_t heading) {
     view_mode = 0;
     effective_view_mode = 0;
     current_view = VIEW_RECORDS[0];
@@ -162,11 +188,16 @@ void FuzzPc::draw_view(int32_t x, int32_t y, int32_t level, int32_t heading) {
     g.player_height = level;
     g.player_heading = heading & 0x3FFF;
     g.current_segment = locate_segment(x, y, -1);
-    if (g.current_segment < 0) return;  // the game never places the camera outside every segment
+    if (g.current_segment < 0) return false;  // the game never places the camera outside every segment
     view_moved = -1;
     invalidate_render_order();
     begin_render();
     render_interior_view();
+    return true;
+}
+
+void FuzzPc::write_creature_sprites() {
+    for (const auto& [path, bytes] : creature_sprite_files()) write(path, bytes.data(), bytes.size());
 }
 
 void FuzzPc::write_demo_game() {
@@ -181,6 +212,9 @@ int FuzzPc::run_game(const std::string& script, uint64_t quit_tick, std::vector<
     argv.push_back(nullptr);
     return pc::run_dos_program(&pc::dos_main, static_cast<int>(args.size()), argv.data());
 }
+
+uint64_t FuzzPc::ticks() const { return host_->now_us() / pc::kTickMicroseconds; }
+uint64_t FuzzPc::pictures_shown() const { return host_->pictures(); }
 
 void FuzzPc::with_sound(bool effects, bool music) {
     sound_bank_buffer = pc::malloc(SOUND_BANK_BUFFER_SIZE);

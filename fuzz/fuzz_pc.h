@@ -12,11 +12,9 @@
 #include "fuzz_input.h"
 #include "support/exit_path.h"
 
-namespace pc {
-class HeadlessHost;
-}
-
 namespace drune_fuzz {
+
+class FuzzHost;
 
 class FuzzPc {
 public:
@@ -24,6 +22,11 @@ public:
     // nothing), as a sound card would play it; without, the kit is silent.
     // With `cd_sheet` the PC has a CD drive holding that disc image.
     explicit FuzzPc(bool sound_output = false, const std::filesystem::path& cd_sheet = {});
+    // The PC the game is played on, with all its memory: the game's pool
+    // then holds what a level needs (the interior's resource set, the level's
+    // creature sprites), as in a real install.
+    struct GameMemory {};
+    explicit FuzzPc(GameMemory);
     ~FuzzPc();
     FuzzPc(const FuzzPc&) = delete;
     FuzzPc& operator=(const FuzzPc&) = delete;
@@ -46,9 +49,13 @@ public:
     void write_plain_textures(const char* dos_path);
     // The texture set at `dos_path` loaded for the level; false when refused.
     bool load_textures(const char* dos_path);
-    // The interior view drawn into the back buffer from a camera pose.
-    void draw_view(int32_t x, int32_t y, int32_t level, int32_t heading);
+    // The interior view drawn into the back buffer from a camera pose; false
+    // when the pose lies outside every segment, where the game draws nothing.
+    bool draw_view(int32_t x, int32_t y, int32_t level, int32_t heading);
 
+    // The demo's creature sprite files, which a level loads by the kinds of
+    // its creatures.
+    void write_creature_sprites();
     // The demo game's files (maps, textures, pictures, fonts, resource files,
     // galaxy and program image; no sound settings: the game runs silent).
     void write_demo_game();
@@ -56,6 +63,10 @@ public:
     // input (the headless host's script lines) until the host stops it at
     // `quit_tick`; returns its exit status.
     int run_game(const std::string& script, uint64_t quit_tick, std::vector<std::string> args = {});
+    // The ticks the clock has passed since the PC booted.
+    uint64_t ticks() const;
+    // The different pictures the screen has shown, as a window shows them.
+    uint64_t pictures_shown() const;
 
     // The sound bank buffer and the settings files of the drivers asked for.
     void with_sound(bool effects, bool music);
@@ -63,7 +74,9 @@ public:
     void advance_ms(uint32_t milliseconds);
 
 private:
-    pc::HeadlessHost* host_;
+    FuzzPc(uint32_t extended_kib, bool sound_output, const std::filesystem::path& cd_sheet);
+
+    FuzzHost* host_;
 };
 
 // Runs game code that may leave through the common exit path; true when it did.

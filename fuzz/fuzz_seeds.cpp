@@ -1,6 +1,8 @@
 // Writes the seed inputs of every fuzz target from the project's own writers:
 //   fuzz_seeds <folder>   gives <folder>/<target>/<n>.
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_pc.h"
 #include "patch_folder.h"
 #include "testdata/companion_files.h"
 #include "testdata/demo_maps.h"
@@ -25,6 +28,7 @@
 #include "testdata/spell_icons.h"
 #include "testdata/texture.h"
 #include "world/campaign/program_image.h"
+#include "world/campaign/saved_games.h"
 
 namespace {
 
@@ -55,6 +59,33 @@ Bytes stored_monsters(const Bytes& level) {
     return out;
 }
 
+// A saved game as the game writes it: a hero aboard his own ship (a save of
+// the project's writer, loaded), the level entered at its start, then saved.
+Bytes game_saved(const Bytes& level) {
+    using namespace drune_fuzz;
+    FuzzPc pc(FuzzPc::GameMemory{});
+    pc.with_level_buffer();
+    pc.with_back_buffer();
+    pc.write_creature_sprites();
+    pc.write_plain_textures("TEXAS\\TEMPTEX.TEX");
+    const Bytes hero = testdata::saved_game_file(level);
+    pc.write("OLD_ONES\\KLVSAVE0.SAV", hero.data(), hero.size());
+    auto image = std::make_unique<SaveFile>();
+    const char* why = nullptr;
+    const bool entered = pc.load_textures("TEXAS\\TEMPTEX.TEX") && !takes_exit_path([&] {
+                             why = read_saved_game(0, *image);
+                             if (!why) why = install_saved_game(*image);
+                         }) &&
+                         !why && pc.start_level(level.data(), level.size());
+    if (!entered || (why = write_saved_game(1, image->thumbnail)) || (why = read_saved_game(1, *image))) {
+        std::fprintf(stderr, "fuzz_seeds: the game cannot save a level of %zu bytes: %s\n", level.size(),
+                     why ? why : "refused");
+        std::exit(1);
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(image.get());
+    return Bytes(bytes, bytes + sizeof(SaveFile));
+}
+
 std::map<std::string, std::vector<Bytes>> seeds() {
     std::map<std::string, std::vector<Bytes>> s;
     s["level"].push_back(testdata::showcase_level());
@@ -72,7 +103,7 @@ std::map<std::string, std::vector<Bytes>> seeds() {
     // A saved game gives the target what loading interprets: the header, the
     // state block and the level buffer as far as its level reaches.
     auto save_seed = [](const Bytes& level) {
-        Bytes file = testdata::saved_game_file(level);
+        Bytes file = game_saved(level);
         Bytes seed(file.begin(), file.begin() + 4);
         seed.insert(seed.end(), file.begin() + 16004, file.begin() + 131212 + static_cast<long>(level.size()));
         return seed;

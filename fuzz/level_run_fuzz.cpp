@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fuzz_pc.h"
+#include "world/campaign/game_main.h"
 #include "world/interior/level/level_map.h"
 
 using namespace drune_fuzz;
@@ -21,7 +22,7 @@ constexpr uint64_t kTicks = 420;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > LEVEL_BUFFER_SIZE + 1) return -1;
-    FuzzPc pc;
+    FuzzPc pc(FuzzPc::GameMemory{});
     pc.write_demo_game();
     pc.write("MAP.KLV", data, size);
     InputNumbers numbers(data, size);
@@ -34,5 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tick += 1 + numbers.next() % 12;
     }
     pc.run_game(script, kTicks);
+    // Played to its end, with a new picture in at least half the interior
+    // frames its ticks allow.
+    if (pc.ticks() >= kTicks && pc.pictures_shown() >= kTicks / TICKS_PER_FRAME / 2) note_reached();
     return 0;
 }

@@ -15,9 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr size_t kState = offsetof(SaveFile, state), kLevel = offsetof(SaveFile, level);
     constexpr size_t kInterpreted = sizeof(SaveHeader) + sizeof(GameState) + LEVEL_BUFFER_SIZE;
     if (size > kInterpreted) return -1;
-    FuzzPc pc;
+    FuzzPc pc(FuzzPc::GameMemory{});
     pc.with_level_buffer();
     pc.with_back_buffer();
+    pc.write_creature_sprites();
     auto file = std::make_unique<SaveFile>();
     std::memset(file.get(), 0, sizeof(SaveFile));
     auto* bytes = reinterpret_cast<uint8_t*>(file.get());
@@ -37,6 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read_saved_game(0, *image)) return 0;
     if (takes_exit_path([&] { (void)install_saved_game(*image); })) return 0;
     const GameState& g = game_state();
-    pc.draw_view(g.player_x, g.player_y, g.player_height, g.player_heading);
+    if (pc.draw_view(g.player_x, g.player_y, g.player_height, g.player_heading)) note_reached();
     return 0;
 }

@@ -192,6 +192,13 @@ std::vector<DemoFile> demo_object_sprite_files() {
     return files;
 }
 
+std::vector<DemoFile> demo_creature_sprite_files() {
+    std::vector<DemoFile> files;
+    for (int f = 0; f < CREATURE_SPRITE_FILE_COUNT; ++f)
+        files.emplace_back(CREATURE_SPRITE_FILES[f], creature_sprite(f));
+    return files;
+}
+
 std::vector<DemoFile> demo_resource_files() {
     std::vector<DemoFile> files;
     auto add = [&](const std::string& path, Bytes bytes) { files.emplace_back(path, std::move(bytes)); };
@@ -216,7 +223,7 @@ std::vector<DemoFile> demo_resource_files() {
     add("PACS\\GNAV.PAC", pair_pack(star_map_screen_pixels(), 16384));
     add("PACS\\GALED.PAC", pair_pack(star_editor_pixels(), 16384));
     add("PACS\\LNAV.PAC", pair_pack(bridge_screen_pixels(), 16384));
-    for (int f = 0; f < CREATURE_SPRITE_FILE_COUNT; ++f) add(CREATURE_SPRITE_FILES[f], creature_sprite(f));
+    for (auto& file : demo_creature_sprite_files()) files.push_back(std::move(file));
     return files;
 }
 

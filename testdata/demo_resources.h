@@ -27,6 +27,8 @@ inline constexpr PanelBox kTimerBox = {138, 404, 80, 74};
 std::vector<uint8_t> console_pixels();
 // The four object sprite files, which every level entry chooses from.
 std::vector<DemoFile> demo_object_sprite_files();
+// The 20 creature sprite files, which a level loads by the kinds it holds.
+std::vector<DemoFile> demo_creature_sprite_files();
 // Every file of the resource sets and the 20 creature sprite files.
 std::vector<DemoFile> demo_resource_files();
 
