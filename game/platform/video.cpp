@@ -12,7 +12,6 @@
 #include "world/campaign/game_state.h"
 #include "world/interior/render/view_mode.h"
 #include "world/screens/status_panel.h"
-#include "world/campaign/game_main.h"
 
 namespace {
 
