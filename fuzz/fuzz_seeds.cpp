@@ -1,13 +1,13 @@
 // Writes the seed inputs of every fuzz target from the project's own writers:
 //   fuzz_seeds <folder>   gives <folder>/<target>/<n>.
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
