@@ -249,10 +249,6 @@ void victory_second_half(ScriptWriter& s) {
     s.quit();
 }
 
-}  // namespace
-
-namespace {
-
 // From the new game up the hall for six Stasis units and the Nova bomb, and
 // into the bridge.
 void stasis_and_bomb_to_the_bridge(ScriptWriter& s) {
@@ -307,9 +303,8 @@ std::string loaded_victory_script() { return from_the_save("The victory's", 4, v
 std::string boarded_script() {
     ScriptWriter s;
     s.say("Boarded: with six Stasis units and the bomb, a slow course to the gate of");
-    s.say("Verita; the home system's ships break the hull and board. In Verita the");
-    s.say("blast, and the Didoz Uraz boards as well. Back in the hall the boarders hunt");
-    s.say("the hero.");
+    s.say("Verita; the home system's ships break the hull and board, and in Verita the");
+    s.say("Didoz Uraz boards as well. Back in the hall the boarders hunt the hero.");
     new_game(s);
     stasis_and_bomb_to_the_bridge(s);
     s.say("The cockpit (C) and back (P); the gate of Verita at time factor 16, the");
