@@ -67,15 +67,17 @@ int main(int argc, char** argv) {
         testdata::write_file(root / "REMOTE.TXT", std::vector<uint8_t>(remote.begin(), remote.end()));
         // The play-throughs from the new game to the defeat, to the loss to
         // the Dark Beings and to the victory, and each one's second half from
-        // the game it saved, and (in a folder without a galaxy) a galaxy made
+        // the game it saved, a boarding that ends with boarders hunting the
+        // hero in the hall, and (in a folder without a galaxy) a galaxy made
         // in the editor.
-        for (const auto& [name, script] : {std::pair{"DEFEAT.TXT", testdata::defeat_script()},
-                                           std::pair{"DEFLOAD.TXT", testdata::loaded_defeat_script()},
-                                           std::pair{"DAWDLER.TXT", testdata::dawdler_script()},
-                                           std::pair{"DAWDLOAD.TXT", testdata::loaded_dawdler_script()},
-                                           std::pair{"VICTORY.TXT", testdata::victory_script()},
-                                           std::pair{"LOADED.TXT", testdata::loaded_victory_script()},
-                                           std::pair{"EDITOR.TXT", testdata::editor_script()}})
+        for (const auto& [name, script] :
+             {std::pair{"DEFEAT.TXT", testdata::defeat_script()},
+              std::pair{"DEFLOAD.TXT", testdata::loaded_defeat_script()},
+              std::pair{"DAWDLER.TXT", testdata::dawdler_script()},
+              std::pair{"DAWDLOAD.TXT", testdata::loaded_dawdler_script()},
+              std::pair{"VICTORY.TXT", testdata::victory_script()},
+              std::pair{"LOADED.TXT", testdata::loaded_victory_script()},
+              std::pair{"BOARDED.TXT", testdata::boarded_script()}, std::pair{"EDITOR.TXT", testdata::editor_script()}})
             testdata::write_file(root / name, std::vector<uint8_t>(script.begin(), script.end()));
         std::string walk = testdata::start_map_walk_script();
         testdata::write_file(root / "WALK.TXT", std::vector<uint8_t>(walk.begin(), walk.end()));

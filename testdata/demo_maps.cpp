@@ -432,17 +432,20 @@ std::vector<uint8_t> showcase_level() {
     set(23, 0, 160, 180, 3, 5);              // n: the room behind the door
     set(24, -40, 260, 220, 3, 13, 2);        // o: lift up out of the pit
     set(25, 130, 130, 200, 3, 5);            // p: the switch's closet
-    set(26, 130, 130, 200, 3, 5);            // q: the terminal's closet
-    set(27, 130, 130, 200, 3, 5);            // r: the automap terminal's closet
-    set(28, 130, 130, 200, 3, 5);            // s: the star map terminal's closet
-    set(29, 32, 160, 255, 3, 4, 8);          // t: the teleport pad
+    // The hall's terminals are portals drawn as walls, which the wall test
+    // does not try: their closets close at the hall's floor, or a hero
+    // beside one would stand on the closet's floor, high above the hall.
+    set(26, 192, 192, 200, 3, 5);    // q: the terminal's closet
+    set(27, 192, 192, 200, 3, 5);    // r: the automap terminal's closet
+    set(28, 192, 192, 200, 3, 5);    // s: the star map terminal's closet
+    set(29, 32, 160, 255, 3, 4, 8);  // t: the teleport pad
     // In the hall's top wall, the pod's and the teleport's closets.
     sectors.resize(kShowcaseBay);
-    set(30, 130, 130, 200, 3, 5);  // u: the pod terminal's closet
-    set(31, 130, 130, 200, 3, 5);  // v: the teleport terminal's closet
+    set(30, 192, 192, 200, 3, 5);  // u: the pod terminal's closet
+    set(31, 192, 192, 200, 3, 5);  // v: the teleport terminal's closet
     put_cell(grid, 2, 0, 'u');
     put_cell(grid, 3, 0, 'v');
-    set(32, 130, 130, 200, 3, 5);  // w: the bridge terminal's closet
+    set(32, 192, 192, 200, 3, 5);  // w: the bridge terminal's closet
     put_cell(grid, 0, 3, 'w');
     // Right of the pad room, a bay of device rooms showing the cloak the
     // ship lacks, its reactor and, at the far end, its shield.

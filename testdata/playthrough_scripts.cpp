@@ -249,6 +249,17 @@ void victory_second_half(ScriptWriter& s) {
     s.quit();
 }
 
+// From the new game up the hall for six Stasis units and the Nova bomb, and
+// into the bridge.
+void stasis_and_bomb_to_the_bridge(ScriptWriter& s) {
+    s.say("Up the hall: the Stasis part at its lower end, the Nova part on the left,");
+    s.say("then the Stasis row and the Nova row at its upper end.");
+    s.hold("Left", 33).hold("Z", 13).hold("X", 12).hold("W", 40).hold("C", 20).capture("stasis-units");
+    s.hold("W", 5).hold("Z", 20).capture("bomb-assembled");
+    to_the_bridge(s, 25);
+    s.capture("bridge");
+}
+
 }  // namespace
 
 std::string victory_script() {
@@ -256,12 +267,7 @@ std::string victory_script() {
     s.say("The victory: six Stasis units and the Nova bomb, a jump to Verita where the");
     s.say("Didoz Uraz waits, two blasts.");
     new_game(s);
-    s.say("Up the hall: the Stasis part at its lower end, the Nova part on the left,");
-    s.say("then the Stasis row and the Nova row at its upper end.");
-    s.hold("Left", 33).hold("Z", 13).hold("X", 12).hold("W", 40).hold("C", 20).capture("stasis-units");
-    s.hold("W", 5).hold("Z", 20).capture("bomb-assembled");
-    to_the_bridge(s, 25);
-    s.capture("bridge");
+    stasis_and_bomb_to_the_bridge(s);
     s.say("A look round from the bridge: the scanner (S; Esc back), the star map (G; its");
     s.say("Bridge button back) and the cockpit (C; P back).");
     s.hold("S").wait(40).capture("scanner").hold("Esc").wait(40);
@@ -293,6 +299,40 @@ std::string victory_script() {
 }
 
 std::string loaded_victory_script() { return from_the_save("The victory's", 4, victory_second_half); }
+
+std::string boarded_script() {
+    ScriptWriter s;
+    s.say("Boarded: with six Stasis units and the bomb, a slow course to the gate of");
+    s.say("Verita; the home system's ships break the hull and board, and in Verita the");
+    s.say("Didoz Uraz boards as well. Back in the hall the boarders hunt the hero.");
+    new_game(s);
+    stasis_and_bomb_to_the_bridge(s);
+    s.say("The cockpit (C) and back (P); the gate of Verita at time factor 16, the");
+    s.say("throttle left as it is.");
+    s.hold("C").wait(40).capture("cockpit").hold("P").wait(40);
+    s.click(80, 280).click(600, 415);
+    s.say("The beams break the hull: INTRUDERS ABOARD.");
+    s.wait(3900).capture("boarded");
+    s.say("Jump; to the middle of Verita; the Nova panel, mode 4, launch (the broken");
+    s.say("ship has not reached the launch area: nothing is launched). The Didoz Uraz");
+    s.say("boards.");
+    s.click(530, 450).wait(60).capture("verita");
+    s.click(320, 172).wait(800).capture("course");
+    s.click(600, 360).click(530, 380).click(570, 360).wait(500).capture("no-launch");
+    s.say("Esc into the hall at the bridge's terminal: a short step sideways, a quarter");
+    s.say("turn left and short steps forward along the hall's left wall.");
+    s.hold("Esc").wait(60).capture("back-aboard");
+    s.hold("C", 4).hold("Left", 33).capture("turned");
+    for (int step = 0; step < 8; ++step) s.hold("W", 3).wait(3);
+    s.capture("steps");
+    s.say("Turn round, a step off the wall, down the hall to the decks' door and face it.");
+    s.hold("Right", 66).hold("C", 6).hold("W", 22).hold("Left", 33).capture("at-the-door");
+    s.say("The boarders come in through the door, drawn, and shoot him down.");
+    for (int k = 1; k <= 8; ++k) s.wait(100).capture("hunted-" + std::to_string(k));
+    s.wait(200).capture("dead");
+    s.quit();
+    return s.text();
+}
 
 std::string editor_script() {
     ScriptWriter s;

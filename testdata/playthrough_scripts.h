@@ -2,7 +2,8 @@
 // from the new game to its end, written in the game's own ticks (the
 // interior's frame is 3 ticks) with the pointer at absolute positions.
 // drune_demo writes them into the demo folder (DEFEAT.TXT and DEFLOAD.TXT,
-// DAWDLER.TXT and DAWDLOAD.TXT, VICTORY.TXT and LOADED.TXT, EDITOR.TXT); each
+// DAWDLER.TXT and DAWDLOAD.TXT, VICTORY.TXT and LOADED.TXT, BOARDED.TXT,
+// EDITOR.TXT); each
 // `capture` names a moment that the play-through test compares with its
 // golden.
 #pragma once
@@ -55,6 +56,10 @@ std::string loaded_victory_script();
 std::string dawdler_script();
 // From the new game, the load of that save, to the same loss.
 std::string loaded_dawdler_script();
+// From the new game to the bridge with six Stasis units and the bomb, on
+// to a boarding by the home system's ships and, after the blast in Verita,
+// by the Didoz Uraz; back in the hall the boarders hunt the hero.
+std::string boarded_script();
 // In a game folder without a galaxy: from the new game to the star map's
 // terminal, which opens the galaxy editor; two stars, Save, and Esc starts
 // a campaign in them.

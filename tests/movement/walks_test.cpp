@@ -105,6 +105,31 @@ TEST_F(WalkTest, TheWaitingCreaturesStopThePlayer) {
     EXPECT_EQ(g().player_y, 1472);
 }
 
+// The hall's terminals are portals drawn as walls, which the wall test
+// lets the player come up to: walking into one leaves him on the hall's
+// floor, not raised onto the floor of the closet behind it (where creatures
+// beside him would stand below his view and still reach him).
+TEST_F(WalkTest, TheHallsTerminalsLeaveThePlayerOnTheHallsFloor) {
+    load_map(testdata::showcase_level());
+    struct Terminal {
+        const char* name;
+        int32_t x, y;  // the middle of the hall's cell in front of it
+        int32_t heading;
+    };
+    const Terminal terminals[] = {
+        {"bridge", 192, 448, 12288},  {"cockpit", 576, 320, 4096}, {"automap", 576, 448, 4096},
+        {"star map", 576, 576, 4096}, {"pod", 320, 192, 8192},     {"teleport", 448, 192, 8192},
+    };
+    for (const Terminal& t : terminals) {
+        place_player(t.x, t.y, locate_segment(t.x, t.y, -1));
+        g().current_sector = 1;
+        g().player_height = 192 - g().eye_height;
+        for (int i = 0; i < 12; ++i) frame(40, t.heading);
+        EXPECT_EQ(g().current_sector, 1) << t.name;
+        EXPECT_EQ(g().player_height, 192 - g().eye_height) << t.name;
+    }
+}
+
 TEST_F(WalkTest, ScriptedWalkThroughTheStartMap) {
     load_map(testdata::showcase_level());
     for (const auto& [path, bytes] : drune_test::demo_texture_files())

@@ -1,7 +1,7 @@
 // The whole game played through headless, as a person plays it: the demo
 // game directory that drune_demo writes, its disc in the drive, and one of
 // its scripts (DEFEAT.TXT, DAWDLER.TXT, VICTORY.TXT and the runs from their
-// saves, EDITOR.TXT) from the new game to the end. Every
+// saves, BOARDED.TXT, EDITOR.TXT) from the new game to the end. Every
 // picture the script captures is compared with its golden, and so is the text
 // of the campaign's state at those moments (tests/goldens/playthrough/<run>/).
 // Each run plays in a process of its own, as a fresh program would.
@@ -254,6 +254,21 @@ TEST_F(PlaythroughLook, VictoryAndFromItsSave) {
     std::map<std::string, std::string> loaded = play("loaded", "LOADED.TXT");
     expect_same_from_the_save(loaded, won,
                               {"bridge-again", "second-blast", "victory-picture", "victory", "victory-end", "menu"});
+}
+
+// Boarded by the home system's ships and in Verita by the Didoz Uraz: back
+// in the hall the boarders of the spots without a device to wreck come in
+// through the decks' door, drawn on the hall's floor, and shoot the hero
+// down.
+TEST_F(PlaythroughLook, BoardersHuntTheHeroInTheHall) {
+    std::map<std::string, std::string> run = play("boarded", "BOARDED.TXT");
+    EXPECT_TRUE(holds(run["bridge"], "stasis 6, nova 15")) << run["bridge"];
+    EXPECT_EQ(hero_hull(run["boarded"]), 0) << "the beams broke the hull";
+    EXPECT_TRUE(holds(run["verita"], "system 54 Verita")) << "the jump";
+    EXPECT_TRUE(holds(run["back-aboard"], "screen 0")) << run["back-aboard"];
+    EXPECT_TRUE(holds(run["at-the-door"], "health 100")) << run["at-the-door"];
+    EXPECT_FALSE(holds(run["hunted-2"], "health 100")) << "hurt by the boarders: " << run["hunted-2"];
+    EXPECT_TRUE(holds(run["dead"], "health 0,")) << run["dead"];
 }
 
 // The galaxy editor on a game folder without a galaxy, as drune_demo
