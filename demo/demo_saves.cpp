@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -66,6 +66,16 @@ void set_save_time(int slot, int32_t hours_ago) {
     auto time = static_cast<uint16_t>(hour << 11);
     pc::dos_set_file_time(static_cast<uint16_t>(opened.value), date, time);
     pc::dos_close(static_cast<uint16_t>(opened.value));
+}
+
+constexpr int DAMAGED_SLOT = 5;
+
+// The game's DOS layer finds a save whatever the case of its name.
+bool slot_taken(int slot) {
+    pc::DosResult opened = pc::dos_open(save_slot_path(slot).text, pc::kDosRead);
+    if (!opened.ok) return false;
+    pc::dos_close(static_cast<uint16_t>(opened.value));
+    return true;
 }
 
 void save(const DemoSave& s) {
@@ -165,13 +175,19 @@ void write_demo_saves(const std::filesystem::path& root) {
              load_device_slots(0);
          }},
     };
-    for (const DemoSave& s : saves) save(s);
-
-    // A save cut short, as a full disk left files before saves were atomic.
-    std::filesystem::path first = root / "OLD_ONES" / "KLVSAVE0.SAV";
-    std::ifstream in(first, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    std::ofstream(root / "OLD_ONES" / "KLVSAVE5.SAV", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    // A slot that holds a file keeps it: it may be a game the player saved,
+    // and the demo folder is written again on every start of the play command.
+    // First a save cut short, as a full disk left files before saves were
+    // atomic: the planet base's, written whole, then cut in half.
+    if (!slot_taken(DAMAGED_SLOT)) {
+        DemoSave cut = saves[0];
+        cut.slot = DAMAGED_SLOT;
+        save(cut);
+        const std::filesystem::path file = root / "OLD_ONES" / "KLVSAVE5.SAV";
+        std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+    }
+    for (const DemoSave& s : saves)
+        if (!slot_taken(s.slot)) save(s);
     (void)file_delete(MONSDATA_FILE);  // the game makes its own
     pc::shutdown();
 }

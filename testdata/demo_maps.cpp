@@ -320,6 +320,34 @@ const ShipMap kShipMaps[] = {
 };
 
 constexpr int kShowcaseSectors = 30;
+// The start map's terminals, by the hall's cell (the rows of its plan below)
+// whose wall holds each: the cockpit's ahead of the start, the automap's and
+// the star map's further along that wall, the pod's and the teleport's in the
+// wall of row 0's side (a quarter turn right from the start), the bridge's
+// across the hall from the automap's.
+struct StartMapTerminal {
+    const char* screen;
+    int column, row;
+    GridEdge wall;
+    uint8_t event;    // the level event of the closet's face
+    uint8_t texture;  // of the wall
+};
+constexpr StartMapTerminal START_MAP_TERMINALS[] = {
+    {"cockpit", 4, 2, kEdgeRight, 4, 14}, {"automap", 4, 3, kEdgeRight, 5, 14}, {"star map", 4, 4, kEdgeRight, 6, 15},
+    {"pod", 2, 1, kEdgeUp, 7, 14},        {"teleport", 3, 1, kEdgeUp, 8, 14},   {"bridge", 1, 3, kEdgeLeft, 9, 15},
+};
+
+// The cell across a cell's wall, and that wall as the other cell has it.
+std::tuple<int, int, GridEdge> beyond(int column, int row, GridEdge wall) {
+    switch (wall) {
+    case kEdgeLeft: return {column - 1, row, kEdgeRight};
+    case kEdgeRight: return {column + 1, row, kEdgeLeft};
+    case kEdgeUp: return {column, row - 1, kEdgeDown};
+    case kEdgeDown: break;
+    }
+    return {column, row + 1, kEdgeUp};
+}
+
 // The start map's closets from 30 on, its decks 33, its device bay from 36 on.
 constexpr int kShowcaseDecks = 33, kShowcaseBay = 36;
 
@@ -498,33 +526,16 @@ std::vector<uint8_t> showcase_level() {
     edge(4, 10, kEdgeDown).draw_solid = true;
     level.sides[size_t(edge(4, 11, kEdgeUp).side)].event = 2;
     level.sides[size_t(edge(10, 9, kEdgeUp).side)].event = 0x40 | 3;
-    // The terminal ahead of the start: Space there opens the cockpit, every time.
-    LevelEdge& terminal_face = edge(4, 2, kEdgeRight);
-    terminal_face.draw_solid = true;
-    level.sides[size_t(terminal_face.side)].main_texture = 14;
-    level.sides[size_t(edge(5, 2, kEdgeLeft).side)].event = 4;
-    // Beside it, a cell further along the hall: the automap's terminal.
-    LevelEdge& automap_face = edge(4, 3, kEdgeRight);
-    automap_face.draw_solid = true;
-    level.sides[size_t(automap_face.side)].main_texture = 14;
-    level.sides[size_t(edge(5, 3, kEdgeLeft).side)].event = 5;
-    // And one more cell along: the star map's terminal.
-    LevelEdge& star_map_face = edge(4, 4, kEdgeRight);
-    star_map_face.draw_solid = true;
-    level.sides[size_t(star_map_face.side)].main_texture = 15;
-    level.sides[size_t(edge(5, 4, kEdgeLeft).side)].event = 6;
-    // In the top wall above the start: the pod's terminal, then the teleport's.
-    for (auto [column, event] : {std::pair{2, 7}, {3, 8}}) {
-        LevelEdge& face = edge(column, 1, kEdgeUp);
+    // The terminals: a hall cell's wall drawn solid in the terminals' picture,
+    // and the closet behind it, whose face fires the terminal's event (Space
+    // reaches it).
+    for (const StartMapTerminal& t : START_MAP_TERMINALS) {
+        LevelEdge& face = edge(t.column, t.row, t.wall);
         face.draw_solid = true;
-        level.sides[size_t(face.side)].main_texture = 14;
-        level.sides[size_t(edge(column, 0, kEdgeDown).side)].event = static_cast<uint8_t>(event);
+        level.sides[size_t(face.side)].main_texture = t.texture;
+        const auto [closet_column, closet_row, closet_wall] = beyond(t.column, t.row, t.wall);
+        level.sides[size_t(edge(closet_column, closet_row, closet_wall).side)].event = t.event;
     }
-    // Across the hall from the automap's: the bridge's terminal.
-    LevelEdge& bridge_face = edge(1, 3, kEdgeLeft);
-    bridge_face.draw_solid = true;
-    level.sides[size_t(bridge_face.side)].main_texture = 15;
-    level.sides[size_t(edge(0, 3, kEdgeRight).side)].event = 9;
 
     auto [sx, sy] = cell(2, 2);
     level.start_x = sx;
@@ -638,6 +649,47 @@ std::vector<DemoFile> demo_texture_files() {
     uint32_t seed = 1;
     for (const char* set : sets) files.emplace_back(std::string("TEXAS\\") + set + ".TEX", texture_set(16, seed++));
     return files;
+}
+
+std::vector<StartMapPlace> start_map_places() {
+    // The rooms' cell (column, row) of the plan below lies 128 units a cell
+    // from the world's origin, as the start map puts it.
+    auto at = [](double column, double row) {
+        return std::pair{static_cast<int16_t>(column * 128 + 64), static_cast<int16_t>(row * 128 + 64)};
+    };
+    std::vector<StartMapPlace> places;
+    auto add = [&](StartMapPlace::Kind kind, const std::string& label, std::pair<int16_t, int16_t> xy) {
+        places.push_back({kind, label, xy.first, xy.second});
+    };
+    for (const StartMapTerminal& t : START_MAP_TERMINALS) {
+        const double dx = t.wall == kEdgeRight ? 0.5 : t.wall == kEdgeLeft ? -0.5 : 0;
+        const double dy = t.wall == kEdgeDown ? 0.5 : t.wall == kEdgeUp ? -0.5 : 0;
+        add(StartMapPlace::TERMINAL, t.screen, at(t.column + dx, t.row + dy));
+    }
+    const auto [sx, sy] = at(2, 2);
+    add(StartMapPlace::START, "start", {sx, sy});
+    // As add_key_and_energy and the parts of showcase_level lay them.
+    add(StartMapPlace::ITEM, "red key", {static_cast<int16_t>(sx + 48), static_cast<int16_t>(sy + 32)});
+    add(StartMapPlace::ITEM, "energy", {sx, static_cast<int16_t>(sy + 128)});
+    add(StartMapPlace::ITEM, "Stasis part", at(1, 1));
+    add(StartMapPlace::ITEM, "Nova part", at(1, 3));
+    add(StartMapPlace::ITEM, "5 Stasis parts", at(2, 5 - 0.25));
+    add(StartMapPlace::ITEM, "13 Nova parts", at(2.5, 5 + 0.25));
+    add(StartMapPlace::ROOM, "hall", at(2.5, 3.5));
+    add(StartMapPlace::ROOM, "window", at(7, 1));
+    add(StartMapPlace::ROOM, "bright room", at(9, 1.5));
+    add(StartMapPlace::ROOM, "closed door", at(1, 6));
+    add(StartMapPlace::ROOM, "flickering room", at(3.5, 6.5));
+    add(StartMapPlace::ROOM, "switch", at(3, 7.5));
+    add(StartMapPlace::ROOM, "far door", at(6, 7));
+    add(StartMapPlace::ROOM, "half-open door", at(5, 5));
+    add(StartMapPlace::ROOM, "pad room", at(9, 5));
+    add(StartMapPlace::ROOM, "device bay", at(12, 5));
+    add(StartMapPlace::ROOM, "wing", at(7, 9));
+    add(StartMapPlace::ROOM, "door l", at(10, 10));
+    add(StartMapPlace::ROOM, "switch for door l", at(4, 10));
+    add(StartMapPlace::ROOM, "door to the decks", at(0, 5));
+    return places;
 }
 
 }  // namespace testdata

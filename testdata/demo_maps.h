@@ -18,6 +18,16 @@ std::vector<DemoFile> demo_level_files();
 std::vector<uint8_t> showcase_level();
 std::vector<DemoFile> demo_texture_files();
 
+// What the plan of the start map names, at its place in world units: the
+// terminals (`screen` names the screen each opens) at the middle of their
+// wall, the items, the start and the rooms.
+struct StartMapPlace {
+    enum Kind { TERMINAL, ITEM, START, ROOM } kind;
+    std::string label;
+    int16_t x, y;
+};
+std::vector<StartMapPlace> start_map_places();
+
 // The monsters each demo map holds (creatures, a key, an energy pickup).
 inline constexpr int kDemoMonstersPerMap = 5;
 

@@ -294,4 +294,84 @@ const char* start_map_walk_script() {
 )";
 }
 
+const char* hall_terminals_script() {
+    return R"(# The walk through the hall, from the start facing the wall ahead.
+# Ahead to the wall in front of the start: the cockpit's terminal.
+60 key down W
+100 key up W
+104 key down Space
+105 key up Space
+169 capture hall-cockpit.png
+169 key down Esc
+170 key up Esc
+# A step back, a step left, ahead to the wall: the automap's terminal.
+234 key down X
+240 key up X
+244 key down Z
+248 key up Z
+252 key down W
+282 key up W
+286 key down Space
+287 key up Space
+351 capture hall-automap.png
+351 key down Esc
+352 key up Esc
+# Again: the star map's terminal.
+416 key down X
+422 key up X
+426 key down Z
+430 key up Z
+434 key down W
+464 key up W
+468 key down Space
+469 key up Space
+533 capture hall-star-map.png
+533 key down Esc
+534 key up Esc
+# A step back, a step right (the automap's row), a half turn and across the
+# hall to its left wall: the bridge's terminal.
+598 key down X
+604 key up X
+608 key down C
+618 key up C
+622 key down Left
+688 key up Left
+692 key down W
+752 key up W
+756 key down Space
+757 key up Space
+821 capture hall-bridge.png
+821 key down Esc
+822 key up Esc
+# A step back, a quarter turn left, a step left, ahead to the hall's bottom
+# wall: the pod's terminal.
+886 key down X
+892 key up X
+896 key down Left
+929 key up Left
+933 key down Z
+941 key up Z
+945 key down W
+1005 key up W
+1009 key down Space
+1010 key up Space
+1074 capture hall-pod.png
+1074 key down Esc
+1075 key up Esc
+# A step back, a step left, ahead: the teleport's terminal.
+1139 key down X
+1145 key up X
+1149 key down Z
+1157 key up Z
+1161 key down W
+1191 key up W
+1195 key down Space
+1196 key up Space
+1260 capture hall-teleport.png
+1260 key down Esc
+1261 key up Esc
+1325 quit
+)";
+}
+
 }  // namespace testdata

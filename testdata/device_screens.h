@@ -32,4 +32,9 @@ inline constexpr int SHIP_BANK_DEVICE_IMAGES_END = 186;
 // reactor's room offers it and Esc leaves it fitted; pictures walk-*.png.
 const char* start_map_walk_script();
 
+// Input for DRUNE_SCRIPT: the README's walk from the start through the hall's
+// six terminals (cockpit, automap, star map, bridge, pod, teleport), each
+// screen's picture hall-<screen>.png, then Esc.
+const char* hall_terminals_script();
+
 }  // namespace testdata

@@ -217,20 +217,20 @@ void to_the_star_map_terminal(ScriptWriter& s) {
 
 // From the bridge's terminal, where the space screens leave the hero, to
 // the ship's other terminals: the automap's across the hall, then the
-// teleport's and the pod's in its top wall; each is left with Esc.
+// teleport's and the pod's in its bottom wall; each is left with Esc.
 void the_ships_terminals(ScriptWriter& s) {
     s.say("Turn round and across the hall to the automap's terminal.");
     s.hold("Right", 66).hold("W", 45).hold("Space").wait(60).capture("automap").hold("Esc").wait(30);
-    s.say("A step back, a quarter turn right, up to the hall's top wall and a step right:");
-    s.say("the teleport's terminal (the Didoz Uraz is in reach); then two steps further:");
-    s.say("the pod's.");
+    s.say("A step back, a quarter turn right, down to the hall's bottom wall and a step");
+    s.say("right: the teleport's terminal (the Didoz Uraz is in reach); then the next one to");
+    s.say("the right: the pod's.");
     s.hold("X", 8).hold("Right", 33).hold("W", 48).hold("C", 10).hold("Space").wait(60).capture("teleport");
     s.hold("Esc").wait(30);
     s.hold("X", 4).hold("C", 12).hold("W", 10).hold("Space").wait(60).capture("pod").hold("Esc").wait(30);
 }
 
 // From the saved game's moment on (the second bomb complete, by the half-open
-// door at the hall's lower end) to the victory.
+// door at the hall's upper end) to the victory.
 void victory_second_half(ScriptWriter& s) {
     s.say("Back to the bridge's terminal.");
     s.hold("Z", 30);
@@ -285,7 +285,7 @@ std::string victory_script() {
     s.say("The Dark Beings halt. Back into the ship for the parts of a second bomb.");
     s.hold("Esc").wait(60).capture("back-aboard");
     the_ships_terminals(s);
-    s.say("Turn round, a step left, down the hall to its lower end and sideways along it:");
+    s.say("Turn round, a step left, up the hall to its upper end and sideways along it:");
     s.say("the Nova row again (a second bomb), the half-open door, the steps, the pad room");
     s.say("and the device bay. Space in the reactor's room: the dialog offers it; Esc.");
     s.hold("X", 4).hold("Right", 68).hold("Z", 9).hold("W", 45).hold("C", 104).capture("second-bomb");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game_flow/game_fixture.h"
+#include "support/golden.h"
 #include "support/png_file.h"
 #include "testdata/demo_maps.h"
 #include "testdata/device_screens.h"
@@ -133,6 +134,52 @@ TEST_F(DeviceScreensRunTest, TheDemoStartMapWalk) {
         seen.insert(picture);
     }
     EXPECT_EQ(seen.size(), std::size(pictures));
+}
+
+// The README's walk through the hall, key by key: each terminal it names
+// opens the screen it names. The space screens say so themselves; the pod,
+// the teleport screen and the automap by their pictures, which are kept as
+// goldens (a person looks at them when they change).
+TEST_F(DeviceScreensRunTest, TheHallWalkLooksIntoEveryTerminal) {
+    write("MAP.KLV", bytes_of(testdata::showcase_level()));
+    reboot();
+    struct Seen {
+        std::string file;
+        int32_t screen;
+        pc::Picture picture;
+    };
+    std::vector<Seen> seen;
+    host_->set_capture_listener([&](const pc::ScriptEvent& e, const pc::Picture& p) {
+        seen.push_back({e.file, current_screen, p});
+    });
+    const std::string walk = testdata::hall_terminals_script();
+    const uint64_t end = std::stoull(walk.substr(walk.rfind('\n', walk.size() - 2) + 1));  // its quit
+    std::string script = std::regex_replace(walk, std::regex("capture hall-"),
+                                            std::string("capture ") + DRUNE_TEST_OUTPUT_DIR + "/hall-");
+    script = std::regex_replace(script, std::regex("\\d+ quit\\n"), "");
+    EXPECT_EQ(run_until(end, script), 0) << out;
+    host_->set_capture_listener(nullptr);
+    EXPECT_EQ(current_screen, SCREEN_INTERIOR);
+
+    const struct {
+        const char* name;
+        int32_t screen;  // current_screen while it is up
+    } terminals[] = {
+        {"cockpit", SCREEN_COCKPIT}, {"automap", SCREEN_INTERIOR}, {"star-map", SCREEN_STAR_MAP},
+        {"bridge", SCREEN_BRIDGE},   {"pod", SCREEN_INTERIOR},     {"teleport", SCREEN_INTERIOR},
+    };
+    ASSERT_EQ(seen.size(), std::size(terminals));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const std::string name = std::string("hall-") + terminals[i].name;
+        EXPECT_EQ(seen[i].file, std::string(DRUNE_TEST_OUTPUT_DIR "/") + name + ".png");
+        EXPECT_EQ(seen[i].screen, terminals[i].screen) << name;
+        // The space screens' pictures follow the fight's random draws; the
+        // others' are the terminal's own.
+        if (terminals[i].screen != SCREEN_INTERIOR) continue;
+        const pc::Picture& p = seen[i].picture;
+        expect_golden("hall-walk", name, p.width, p.height, p.pixels,
+                      [&](const std::string& path) { return pc::write_png(path, p); });
+    }
 }
 
 }  // namespace

@@ -23,7 +23,9 @@
 #include "testdata/texture.h"
 #include "world/campaign/game_main.h"
 #include "world/interior/actors/monsters.h"
+#include "world/interior/actors/player_controls.h"
 #include "world/interior/actors/player_movement.h"
+#include "world/screens/automap_screen.h"
 #include "world/screens/game_menu.h"
 #include "world/campaign/game_state.h"
 #include "platform/text.h"
@@ -92,6 +94,11 @@ protected:
         // next level would start with the hero coasting on.
         coast_speed = 0;
         coast_angle = 0;
+        move_speed = 0;
+        move_angle = 0;
+        motion_remainder[0] = motion_remainder[1] = 0;
+        walk_speed = max_walk_speed = START_WALK_SPEED;
+        turn_rate = max_turn_rate = START_TURN_RATE;
         // And the view a fresh program draws (the soak test picks the small one).
         view_mode = 0;
         effective_view_mode = 0;
@@ -152,6 +159,7 @@ protected:
         view_moved = 0;
         last_view_pose = ViewPose{};
         menu = MenuState{};
+        automap = AutomapView{};  // its zoom stays from one level to the next
         std::memset(resource_slots, 0, sizeof resource_slots);
         clear_status_message();
     }

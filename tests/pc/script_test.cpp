@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -89,18 +90,59 @@ TEST(HeadlessEnvironment, TickCountsAreWholeNumbersThatCannotOverflowTheClock) {
 TEST(HeadlessEnvironment, AScriptsPicturesGoWhereTheCapturesGo) {
     EnvironmentGuard guard;
     const std::string script = DRUNE_TEST_OUTPUT_DIR "/capture-dir-script.txt";
+    const std::string pictures = DRUNE_TEST_OUTPUT_DIR "/pictures", elsewhere = DRUNE_TEST_OUTPUT_DIR "/elsewhere";
     {
         std::ofstream out(script);
-        out << "5 capture shot.png\n6 capture /elsewhere/kept.png\n";
+        out << "5 capture shot.png\n6 capture " << elsewhere << "/kept.png\n";
     }
     setenv("DRUNE_SCRIPT", script.c_str(), 1);
     setenv("DRUNE_CAPTURE", "7", 1);
-    setenv("DRUNE_CAPTURE_DIR", "/pictures", 1);
+    setenv("DRUNE_CAPTURE_DIR", pictures.c_str(), 1);
     auto events = pc::HeadlessHost::options_from_environment().events;
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].file, "/pictures/shot.png");
-    EXPECT_EQ(events[1].file, "/elsewhere/kept.png");
-    EXPECT_EQ(events[2].file, "/pictures/capture-7.png");
+    EXPECT_EQ(events[0].file, pictures + "/shot.png");
+    EXPECT_EQ(events[1].file, elsewhere + "/kept.png");
+    EXPECT_EQ(events[2].file, pictures + "/capture-7.png");
     unsetenv("DRUNE_CAPTURE_DIR");
     EXPECT_EQ(pc::HeadlessHost::options_from_environment().events[0].file, "./shot.png");
+}
+
+// A picture folder that is not there yet is made, parents and all; one that
+// cannot be made ends the run before it starts, naming the folder and why,
+// instead of losing every picture one by one.
+TEST(HeadlessEnvironment, ThePicturesFolderIsMadeOrRefusedOnce) {
+    EnvironmentGuard guard;
+    namespace fs = std::filesystem;
+    const fs::path top = fs::path(DRUNE_TEST_OUTPUT_DIR) / "capture-folders";
+    fs::remove_all(top);
+    fs::create_directories(top);
+    std::ofstream(top / "a-file") << "in the way";
+    const std::string script = (top / "script.txt").string();
+    std::ofstream(script) << "5 capture deeper/shot.png\n";
+    setenv("DRUNE_SCRIPT", script.c_str(), 1);
+    setenv("DRUNE_CAPTURE", "7", 1);
+
+    struct Case {
+        fs::path folder;
+        bool made;
+    } cases[] = {
+        {top / "new" / "nested", true},
+        {top / "a-file", false},
+        {top / "a-file" / "below", false},
+    };
+    for (const Case& c : cases) {
+        setenv("DRUNE_CAPTURE_DIR", c.folder.c_str(), 1);
+        if (c.made) {
+            EXPECT_NO_THROW(pc::HeadlessHost::options_from_environment()) << c.folder;
+            EXPECT_TRUE(fs::is_directory(c.folder / "deeper")) << c.folder;
+            continue;
+        }
+        try {
+            (void)pc::HeadlessHost::options_from_environment();
+            ADD_FAILURE() << c.folder << " was taken";
+        } catch (const pc::ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.folder.string()), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_TRUE(fs::is_regular_file(top / "a-file"));
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <string>
 
 #include "pc/dpmi.h"
 #include "pc/host/sdl.h"
@@ -317,6 +318,31 @@ TEST_F(SdlHostTest, PointerMotionAndButtonsCountOnlyWhileCaptured) {
     EXPECT_EQ(pc::mouse_input().buttons, 0);
     ASSERT_EQ(pc::machine().keyboard_queue.size(), 1u);
     EXPECT_EQ(pc::machine().keyboard_queue.front(), 0x91);
+}
+
+// Without a sound device the console gets one plain line, however often the
+// game asks for the output (the effects and the music each do), and nothing
+// of the sound library's own (ALSA prints eight lines a try without a card).
+// Empty when the driver found a device on this machine.
+std::string said_without_sound(pc::Host& host, const char* driver) {
+    ::setenv("SDL_AUDIODRIVER", driver, 1);
+    testing::internal::CaptureStderr();
+    bool opened = false;
+    for (int ask = 0; ask < 2 && !opened; ++ask) opened = host.open_audio([](int16_t*, int) {});
+    const std::string said = testing::internal::GetCapturedStderr();
+    host.close_audio();
+    ::unsetenv("SDL_AUDIODRIVER");
+    return opened ? "" : said;
+}
+
+TEST_F(SdlHostTest, NoSoundDriverIsSaidOnceInOneLine) {
+    EXPECT_EQ(said_without_sound(*host_, "none-such"), "drune: no sound device: the game runs silent\n");
+}
+
+TEST_F(SdlHostTest, NoSoundCardIsSaidInTheSameLineWithoutAlsasOwn) {
+    const std::string said = said_without_sound(*host_, "alsa");
+    if (said.empty()) GTEST_SKIP() << "this machine has a sound card";
+    EXPECT_EQ(said, "drune: no sound device: the game runs silent\n");
 }
 
 TEST_F(SdlHostTest, ClosingTheWindowAsksTheGameToEnd) {

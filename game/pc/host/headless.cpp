@@ -133,6 +133,16 @@ HeadlessOptions HeadlessHost::options_from_environment() {
         std::stable_sort(options.events.begin(), options.events.end(),
                          [](const auto& x, const auto& y) { return x.tick < y.tick; });
     }
+    // The folders the pictures go to are made now, so that a folder that
+    // cannot be made is said once, before the run, not once a picture.
+    for (const ScriptEvent& e : options.events) {
+        if (e.kind != ScriptEvent::Capture) continue;
+        const std::filesystem::path folder = std::filesystem::path(e.file).parent_path();
+        std::error_code error;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, error) &&
+            !std::filesystem::create_directories(folder, error) && error)
+            throw ScriptError("the folder " + folder.string() + " for the pictures cannot be made: " + error.message());
+    }
     return options;
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -105,6 +106,22 @@ bool open_sdl() {
         return all;
     }();
     return opened;
+}
+
+// ALSA, which SDL tries first, prints its own lines for every device it
+// cannot find; the host says once, plainly, that there is no sound instead.
+// SDL loads the same library, so its messages go to this handler too.
+void no_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_alsa() {
+    static const bool quieted = [] {
+        void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        auto set_handler = reinterpret_cast<int (*)(Handler)>(dlsym(library, "snd_lib_error_set_handler"));
+        return set_handler && set_handler(&no_alsa_message) == 0;
+    }();
+    (void)quieted;
 }
 
 constexpr int kWidth = 640;
@@ -294,7 +311,8 @@ public:
 
     bool open_audio(AudioSource source) override {
         close_audio();
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        quiet_alsa();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return no_sound_device();
         SDL_AudioSpec want{}, have{};
         want.freq = kAudioRate;
         want.format = AUDIO_S16SYS;
@@ -307,7 +325,7 @@ public:
         if (!audio_) {
             audio_source_ = nullptr;
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return false;
+            return no_sound_device();
         }
         SDL_PauseAudioDevice(audio_, 0);
         return true;
@@ -322,6 +340,13 @@ public:
     }
 
 private:
+    // The effects and the music each ask for the output: the line is said once.
+    bool no_sound_device() {
+        if (!said_silent_) std::fprintf(stderr, "drune: no sound device: the game runs silent\n");
+        said_silent_ = true;
+        return false;
+    }
+
     static void SDLCALL audio_callback(void* self, Uint8* stream, int bytes) {
         static_cast<SdlHost*>(self)->audio_source_(reinterpret_cast<int16_t*>(stream), bytes / 4);
     }
@@ -589,6 +614,7 @@ private:
     bool present_opened_ = false;
     SDL_AudioDeviceID audio_ = 0;
     AudioSource audio_source_;
+    bool said_silent_ = false;
     int texture_width_ = 0, texture_height_ = 0;
     int enlarged_width_ = 0, enlarged_height_ = 0;
     bool into_window_ = false;  // the processor draws into the window's memory: no renderer
