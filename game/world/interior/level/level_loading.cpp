@@ -258,8 +258,8 @@ void load_ship_map(int ship_type) {
 }
 
 void load_base_map(int base) {
-    // The index comes from a galaxy's base planet field (the editor takes any
-    // value its grid offers) or a saved teleport target; only 0..48 name a map.
+    // The index comes from a galaxy's base planet field, which may hold any
+    // value (the editor takes every one its grid offers); only 0..48 name a map.
     if (base < 0 || base >= BASE_MAP_COUNT)
         exit_refusing_file("Base map", std::to_string(base).c_str(), "there is no such base map (0 to 48)");
     GameState& g = game_state();
