@@ -12,12 +12,14 @@
 #include "battle_driver.h"
 #include "look_fixture.h"
 #include "platform/pair_packed.h"
+#include "platform/text.h"
 #include "testdata/ship_screens.h"
 #include "testdata/star_map_pictures.h"
 #include "world/screens/cockpit_panels.h"
 #include "world/screens/cockpit_screen.h"
 #include "world/screens/ship_panels.h"
 #include "world/space/space_view.h"
+#include "world/texts.h"
 
 namespace drune_test {
 namespace {
@@ -83,6 +85,56 @@ TEST_F(CockpitLookTest, AFightWithTheHeroCloakedAndTheTargetTinted) {
     // The cloak runs: its icon under the view.
     std::vector<uint8_t> cloak = area(16, 352, 40, 39);
     EXPECT_GT(std::set<uint8_t>(cloak.begin(), cloak.end()).size(), 1u);
+}
+
+// The target's speed line shows the booster's gain by its effective level,
+// as the simulation moves the ship: speed + 2 ((L speed) >> 1), then
+// (v >> 3) x 18.
+TEST_F(CockpitLookTest, TheTargetsSpeedTakesTheBoostersLevel) {
+    SpaceObject* target = space_object(game_state().target_object);
+    ASSERT_NE(target, nullptr);
+    target->speed = 400;
+    struct Case {
+        uint8_t level_bits, timer;
+        uint32_t shown;
+    } const cases[] = {
+        {3, 0, 900},       // booster not running
+        {1, 72, 1800},     // L 1
+        {2, 72, 2700},     // L 2
+        {3, 72, 3600},     // L 3 (a doubling would show 1800)
+        {4, 72, 4500},     // L 4
+        {5, 72, 5400},     // L 5
+        {6, 72, 6300},     // L 6
+        {7, 72, 7200},     // L 7
+        {8, 72, 8100},     // L 8
+        {0x25, 72, 3600},  // level 5 with two damage steps: L 3
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level bits " << int(c.level_bits) << ", timer " << int(c.timer));
+        target->slots[SLOT_BOOSTER].level_bits = c.level_bits;
+        target->slots[SLOT_BOOSTER].timer = c.timer;
+        draw_target_info();
+        std::vector<uint8_t> drawn = area(528, 448, 84, 12);
+        clear_screen_rect(528, 448, 84, 12);
+        set_font(FONT_7X12);
+        text_state.ink = 0x2A;
+        c_print_text_at((std::to_string(c.shown) + SPEED_UNIT_TEXT).c_str(), 528, 448);
+        EXPECT_EQ(drawn, area(528, 448, 84, 12));
+    }
+}
+
+// The readout's field holds three digits: a larger hull (a saved game's)
+// shows 999.
+TEST_F(CockpitLookTest, TheHullReadoutStopsAt999) {
+    hero().hull = 999;
+    draw_hull_percent();
+    std::vector<uint8_t> at_999 = area(564, 27, 48, 19);
+    hero().hull = 4000;
+    draw_hull_percent();
+    EXPECT_EQ(area(564, 27, 48, 19), at_999);
+    hero().hull = 998;
+    draw_hull_percent();
+    EXPECT_NE(area(564, 27, 48, 19), at_999);
 }
 
 TEST_F(CockpitLookTest, EveryPageOfTheDevicePanel) {

@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pc/clib.h"
 #include "pc/host/host.h"
@@ -15,6 +17,8 @@
 #include "testdata/ilbm_picture.h"
 #include "testdata/images.h"
 #include "testdata/ship_screens.h"
+#include "world/campaign/course_and_jump.h"
+#include "world/screens/bridge_screen.h"
 #include "world/screens/scanner_panels.h"
 #include "world/screens/scanner_screen.h"
 
@@ -136,6 +140,70 @@ TEST_F(ScannerLookTest, EachPanelState) {
         frame();
     }
     save(r == CONTEST_WON ? "panel-a-holding" : "panel-a-idle");
+}
+
+// The title is the bridge's title routine, which takes a step of the jump
+// gauge: up while the hero's ship was last seen at a gate, else down.
+TEST_F(ScannerLookTest, TheTitleStepsTheJumpGauge) {
+    struct Case {
+        uint8_t charging, before, after;
+    } const cases[] = {{1, 3, 4}, {0, 3, 2}, {1, 6, 6}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        jump_charging = c.charging;
+        jump_gauge = c.before;
+        scanner_draw_screen();
+        EXPECT_EQ(jump_gauge, c.after) << "charging " << int(c.charging) << ", from " << int(c.before);
+    }
+}
+
+// The line primitives draw length + 1 pixels: the minimap's dots are 2 x 2,
+// the contest's rows 2 pixels high, the boxes' rules 48 pixels long and the
+// header's rule runs from x 104 to 299 of panel A.
+TEST_F(ScannerLookTest, ShapesHaveTheirSizes) {
+    GameState& g = game_state();
+    // The hero's dot: what changes when the hero moves from outside the map
+    // onto it.
+    hero->map_x = 10'000'000;
+    scanner_draw_screen();
+    std::vector<uint8_t> without = area(204, 228, 233, 136);
+    hero->map_x = -60000;
+    hero->map_y = 90000;  // the dot at (227, 335)
+    scanner_draw_screen();
+    std::vector<uint8_t> with = area(204, 228, 233, 136);
+    std::vector<std::pair<int32_t, int32_t>> changed;
+    for (int32_t i = 0; i < int32_t(with.size()); ++i)
+        if (with[size_t(i)] != without[size_t(i)]) changed.emplace_back(204 + i % 233, 228 + i / 233);
+    EXPECT_EQ(changed, (std::vector<std::pair<int32_t, int32_t>>{{227, 335}, {228, 335}, {227, 336}, {228, 336}}));
+
+    // Panel A idle: its two boxes at (104, 406) and (252, 406).
+    for (int32_t left : {104, 252})
+        for (int32_t y : {406, 452}) {
+            EXPECT_EQ(at(left, y), 0xE7);
+            EXPECT_EQ(at(left + 47, y), 0xE7);
+            EXPECT_NE(at(left + 48, y), 0xE7) << "the rule at y " << y << " from x " << left;
+        }
+    // Choosing: the header's rule.
+    scanner_click_disabler_panel(150, 420);
+    EXPECT_EQ(at(104, 429), 0xE7);
+    EXPECT_EQ(at(299, 429), 0xE7);
+    EXPECT_NE(at(300, 429), 0xE7);
+    // The contest: the hero's start marks and bars, 2 rows each.
+    scanner_pick_device(SLOT_SHIELD);
+    scanner_click_disabler_panel(290, 440);
+    ASSERT_EQ(g.remote_panels[PANEL_DISABLER], PANEL_ATTACKING);
+    for (int32_t i = 0; i < CONTEST_BARS; ++i) contest_own_bars[i] = 5;
+    ASSERT_EQ(scanner_contest_step(), CONTEST_GOES_ON);
+    for (int32_t i = 0; i < contest_counts[0]; ++i) {
+        int32_t y = 418 + 4 * CONTEST_ROWS[contest_counts[0] - 1][i];
+        SCOPED_TRACE(testing::Message() << "row at y " << y);
+        EXPECT_EQ(at(160, y), 0x2B);
+        EXPECT_EQ(at(160, y + 1), 0x2B);
+        EXPECT_NE(at(160, y + 2), 0x2B);
+        EXPECT_EQ(at(162, y), 0x59);
+        EXPECT_EQ(at(162, y + 1), 0x59);
+        EXPECT_NE(at(162, y + 2), 0x59);
+    }
+    save("shapes");
 }
 
 }  // namespace

@@ -225,9 +225,13 @@ TEST_F(StarEditorTest, ShipsUpToSevenAndOneBase) {
     pick_then(30, bx, by);  // a second base changes the planet only
     EXPECT_EQ(s.base_planet, 30);
     EXPECT_EQ(ships_file_count(s.ships), 4);
-    pick_then(0, bx, by);  // no base map 0, nor above 48
-    pick_then(49, bx, by);
-    EXPECT_EQ(s.base_planet, 30);
+    // Every value of the grid is taken, 0 and those above 48 too: the
+    // teleport screen and the level load refuse what names no base map.
+    pick_then(0, bx, by);
+    EXPECT_EQ(s.base_planet, 0);
+    pick_then(255, bx, by);
+    EXPECT_EQ(s.base_planet, 255);
+    EXPECT_EQ(ships_file_count(s.ships), 4);
     for (int i = 0; i < 5; ++i) {
         auto [x, y] = type_button(2);
         click(x, y);
@@ -243,6 +247,10 @@ TEST_F(StarEditorTest, ShipsUpToSevenAndOneBase) {
     EXPECT_EQ(ships_file_entry(s.ships, 2), 2);
     click(20, 334 + 6 * 16 + 2);  // past the last entry: nothing
     EXPECT_EQ(ships_file_count(s.ships), 5);
+    pick_then(200, bx, by);  // without a base, a value above 48 adds the entry
+    EXPECT_EQ(s.base_planet, 200);
+    EXPECT_EQ(ships_file_count(s.ships), 6);
+    EXPECT_EQ(ships_file_entry(s.ships, 5), 15);
 }
 
 TEST_F(StarEditorTest, RaceColourAndStrength) {

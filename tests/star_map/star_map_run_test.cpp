@@ -9,6 +9,7 @@
 #include "game_flow/game_fixture.h"
 #include "support/png_file.h"
 #include "testdata/galaxy.h"
+#include "testdata/sine_file.h"
 #include "world/campaign/galaxy_file.h"
 #include "world/campaign/new_campaign.h"
 #include "world/campaign/planet_picture.h"
@@ -136,6 +137,30 @@ TEST_F(StarMapRunTest, TheEditorOpensOnAnEmptyGalaxyAndSavesWhatIsMade) {
     EXPECT_EQ(stars[2].race, 1);
     EXPECT_EQ(stars[2].enemy_strength, 7);
     EXPECT_NE(pixel_of("editor-map", 5, 5), pixel_of("editor-made", 5, 5));
+}
+
+TEST_F(StarMapRunTest, TheEditorsFindShowsWhatIsTyped) {
+    std::string s = walk_in();
+    s += click_at(270, 300, 465);  // find
+    s += key(290, "D") + key(294, "T");
+    s += capture(300, "editor-typing");
+    s += key(310, "Enter");
+    s += capture(330, "editor-found");
+    EXPECT_EQ(run_until(340, s), 0) << out;
+    // The typed letters in the field's ink while typing; the field cleared after.
+    const testdata::Palette palette = testdata::game_palette();
+    const uint8_t* ink = &palette[0x7C * 3];
+    uint32_t ink_rgb = uint32_t(ink[0]) << 16 | uint32_t(ink[1]) << 8 | ink[2];
+    auto inked = [&](const std::string& name) {
+        int w = 0, h = 0, n = 0;
+        std::vector<uint32_t> p = read_png(output(name), w, h);
+        if (w != 640 || h != 480) return -1;
+        for (int y = 455; y <= 476; ++y)
+            for (int x = 234; x <= 425; ++x) n += p[size_t(y * w + x)] == ink_rgb;
+        return n;
+    };
+    EXPECT_GT(inked("editor-typing"), 20);
+    EXPECT_EQ(inked("editor-found"), 0);
 }
 
 }  // namespace

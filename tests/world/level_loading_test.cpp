@@ -236,6 +236,22 @@ TEST_F(LevelLoadingTest, MalformedOrMissingMapsTakeTheExitPath) {
     EXPECT_TRUE(takes_exit_path([&] { load_ship_map(16); })) << "no such ship type";
 }
 
+// A base value that names no base map (a galaxy may hold any) ends the game
+// with the refusal's status and a line that names it, not the farewell.
+TEST_F(LevelLoadingTest, ABaseOutsideTheBaseMapsIsRefusedByName) {
+    for (int base : {49, 255, -1}) {
+        pc::console_capture(true);
+        EXPECT_TRUE(takes_exit_path([&] { load_base_map(base); })) << base;
+        EXPECT_EQ(game_result, GAME_RESULT_REFUSED_FILE) << base;
+        EXPECT_EQ(finish_game(static_cast<int>(game_result)), 1);
+        EXPECT_NE(pc::console_captured().find("Base map " + std::to_string(base) +
+                                              " cannot be used: there is no such base map (0 to 48)."),
+                  std::string::npos)
+            << pc::console_captured();
+        pc::console_capture(false);
+    }
+}
+
 TEST_F(LevelLoadingTest, RelocationThereAndBackLeavesTheFileBytes) {
     for (const auto& [path, file] : drune_test::demo_level_files()) {
         std::memcpy(pc::lin(level_buffer, static_cast<uint32_t>(file.size())), file.data(), file.size());

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "deck_fixture.h"
+#include "pc/clib.h"
 #include "pc/host/host.h"
 #include "platform/video.h"
 #include "support/input_feed.h"
@@ -182,6 +184,28 @@ TEST_F(TeleportTest, VisitingTheBaseTargetsItsIndex) {
     choose_teleport_target();
     EXPECT_EQ(game_state().teleport_selection, 0);
     EXPECT_EQ(game_state().teleport_target, -7);
+}
+
+// The editor gives a system any base value: one that names no base map is
+// not offered, the console says so, and leaving targets nothing.
+TEST_F(TeleportTest, ABaseValueOutsideTheBaseMapsIsRefusedByName) {
+    std::memcpy(game_state().star_table[0].name, "Vega           ", 16);
+    for (int16_t base : {int16_t(0), int16_t(49), int16_t(255)}) {
+        give_base(base);
+        game_state().teleport_selection = 0;  // the base's box, were there one
+        pc::console_capture(true);
+        InputFeed feed({key_input(SC_ESC)});
+        choose_teleport_target();
+        EXPECT_EQ(pc::console_captured(), "Star system Vega: base " + std::to_string(base) +
+                                              " is none of the base maps 1 to 48; it cannot be visited.\n");
+        pc::console_capture(false);
+        EXPECT_EQ(game_state().teleport_target, 0) << base;
+    }
+    give_base(48);
+    pc::console_capture(true);
+    prepare_teleport_boxes();
+    EXPECT_EQ(pc::console_captured(), "");
+    pc::console_capture(false);
 }
 
 TEST_F(TeleportTest, AStoredSelectionOutsideTheBoxesShowsNoShip) {

@@ -211,12 +211,11 @@ void draw_gate_panel() {
     }
     if (drawn) {
         draw_bridge_planets();
-        draw_system_title();
     } else if (is_star_system(g().hero_system)) {
         // The Nova panel reads the layout of the system the picture shows.
         compute_planet_system(g().hero_system, BRIDGE_PICTURE_X, BRIDGE_PICTURE_Y, BRIDGE_PICTURE_RADIUS);
     }
-    step_jump_gauge();
+    draw_system_title(kTitleRow);
 }
 
 void draw_gate_marker(int gate) {
@@ -262,10 +261,12 @@ void draw_bridge_planets() {
     g().selected_system = selection;
 }
 
-void draw_system_title() {
-    if (!is_star_system(g().hero_system)) return;
-    set_font(FONT_7X12);
-    print_centred(star_name(g().star_table[g().hero_system]).text, SCREEN_WIDTH / 2, kTitleRow, kTitleInk);
+void draw_system_title(int32_t row) {
+    if (panels_drawable() && is_star_system(g().hero_system)) {
+        set_font(FONT_7X12);
+        print_centred(star_name(g().star_table[g().hero_system]).text, SCREEN_WIDTH / 2, row, kTitleInk);
+    }
+    step_jump_gauge();
 }
 
 void step_jump_gauge() {

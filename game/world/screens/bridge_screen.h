@@ -64,7 +64,9 @@ void draw_bridge_clip();
 void bridge_clip_ended(int32_t slot);
 void draw_gate_panel();
 void draw_gate_marker(int gate);
-void draw_system_title();
+// The name of the hero's system centred on `row`, then one step of the jump
+// gauge; the scanner's title is drawn by it as well, and steps the gauge.
+void draw_system_title(int32_t row);
 void step_jump_gauge();
 void tint_jump_gauge_strip(int32_t steps);
 void draw_bridge_planets();

@@ -17,6 +17,7 @@
 #include "world/screens/ship_panels.h"
 #include "world/screens/space_screens.h"
 #include "world/space/combat_simulation.h"
+#include "world/space/pursuit_courses.h"
 #include "world/space/space_object.h"
 #include "world/texts.h"
 
@@ -438,8 +439,7 @@ void draw_target_info() {
     c_print_text_at(WEAPON_NAMES[target->weapon & 3], 530, 417);
     text_state.ink = 0x2A;
     c_print_text_at((number(distance_from_player(*target)) + DISTANCE_UNIT_TEXT).c_str(), 528, 435);
-    int32_t speed = target->speed;
-    if (timer_runs(*target, SLOT_BOOSTER)) speed *= 2;
+    int32_t speed = boosted_speed(*target);
     c_print_text_at((number(static_cast<uint32_t>(std::max(speed, 0) >> 3) * 18) + SPEED_UNIT_TEXT).c_str(), 528, 448);
     image_opaque(148, 472, 318);
 }

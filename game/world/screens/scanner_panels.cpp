@@ -43,6 +43,10 @@ constexpr int32_t kButtonLeft = 276, kButtonRight = 303, kButtonSplit = 428;
 constexpr int32_t kDamagerShift = 236;
 constexpr int kOwnGrow = 238, kDefenceGrow = 240, kUnopposedGrow = 245;
 constexpr int32_t kBarsTop = 418, kBarRowStep = 4, kOwnBarX = 162, kDefenceBarX = 241;
+// The line primitives draw length + 1 pixels, so the shapes below pass their
+// size minus one: bars and their start marks 2 rows high, the boxes' rules 48
+// pixels long, the header's rule from x 4 to 199 of the panel.
+constexpr int32_t kBarRows = 2, kBoxRuleLength = 48, kHeaderRuleLeft = 4, kHeaderRuleRight = 199;
 constexpr uint8_t kRuleBright = 0xE7, kRuleDark = 0xE5;
 constexpr uint32_t kWinImage = 106, kLossImage = 105;
 
@@ -141,7 +145,7 @@ ContestResult run_rounds() {
 void fill_bar_row(int32_t x, int32_t y, int32_t units, int step, uint8_t even, uint8_t odd) {
     for (int32_t k = 0; k < 2 * units; ++k) {
         draw_colour = (k & 1) ? odd : even;
-        draw_vline(x + step * k, y, 2);
+        draw_vline(x + step * k, y, kBarRows - 1);
     }
 }
 
@@ -152,7 +156,7 @@ void draw_contest_bars() {
     const uint8_t* rows = CONTEST_ROWS[most - 1];
     for (int32_t i = 0; i < most; ++i) {
         int32_t y = kBarsTop + kBarRowStep * rows[i];
-        clear_screen_rect(kOwnBarX, y, kDefenceBarX - kOwnBarX + 1, 2);
+        clear_screen_rect(kOwnBarX, y, kDefenceBarX - kOwnBarX + 1, kBarRows);
         if (i < contest_counts[0]) fill_bar_row(kOwnBarX, y, contest_own_bars[i], 1, 0x59, 0x5D);
         if (i < contest_counts[1]) fill_bar_row(kDefenceBarX, y, contest_defence_bars[i], -1, 0x4D, 0x49);
     }
@@ -166,15 +170,15 @@ void draw_start_marks() {
         int32_t y = kBarsTop + kBarRowStep * rows[i];
         if (i < contest_counts[0]) {
             draw_colour = 0x2B;
-            draw_vline(kOwnBarX - 2, y, 2);
+            draw_vline(kOwnBarX - 2, y, kBarRows - 1);
             draw_colour = 0x2D;
-            draw_vline(kOwnBarX - 1, y, 2);
+            draw_vline(kOwnBarX - 1, y, kBarRows - 1);
         }
         if (i < contest_counts[1]) {
             draw_colour = 0x3D;
-            draw_vline(kDefenceBarX + 1, y, 2);
+            draw_vline(kDefenceBarX + 1, y, kBarRows - 1);
             draw_colour = 0x3B;
-            draw_vline(kDefenceBarX + 2, y, 2);
+            draw_vline(kDefenceBarX + 2, y, kBarRows - 1);
         }
     }
 }
@@ -183,7 +187,7 @@ void draw_state_0(const SpaceObject& hero, int panel, int32_t x, int32_t y) {
     int slot = hero_slot(panel);
     const DeviceSlot& d = hero.slots[slot];
     draw_colour = kRuleBright;
-    draw_hline(x + 4, y + 25, 196);
+    draw_hline(x + kHeaderRuleLeft, y + 25, kHeaderRuleRight - kHeaderRuleLeft);
     draw_device_slot(d, slot, x + 8, y + 6);
     image(93 + static_cast<uint32_t>(slot), x + 56, y);
     text_at(std::string(1, static_cast<char>('0' + std::min(level_nibble(d), 9))), x + 125, y + 36);
@@ -433,7 +437,7 @@ void scanner_draw_panel_header(int panel) {
     image(42, x + 4, y + 24);
     image(42, x + 176, y + 24);
     draw_colour = kRuleBright;
-    draw_hline(x + 4, y + 25, 196);
+    draw_hline(x + kHeaderRuleLeft, y + 25, kHeaderRuleRight - kHeaderRuleLeft);
     if (g().remote_panels[panel] == PANEL_HOLDING) return;
     set_font(FONT_7X12);
     const char* prompt = REMOTE_PANEL_PROMPTS[panel];
@@ -446,11 +450,11 @@ void scanner_clear_panel_message(int panel) {
 
 void scanner_draw_panel_boxes(int32_t x, int32_t y) {
     draw_colour = kRuleBright;
-    draw_hline(x, y, 48);
-    draw_hline(x, y + 46, 48);
+    draw_hline(x, y, kBoxRuleLength - 1);
+    draw_hline(x, y + 46, kBoxRuleLength - 1);
     draw_colour = kRuleDark;
-    draw_hline(x, y + 2, 48);
-    draw_hline(x, y + 44, 48);
+    draw_hline(x, y + 2, kBoxRuleLength - 1);
+    draw_hline(x, y + 44, kBoxRuleLength - 1);
 }
 
 void scanner_draw_percent_line(uint32_t picture, int32_t value, int32_t x, int32_t y) {

@@ -62,6 +62,7 @@ constexpr uint8_t kScanRight = 0x4D;
 constexpr int32_t kMinimapX = 320, kMinimapY = 289, kMinimapRadius = 110;
 constexpr ClipRect kMinimapClip = {204, 228, 436, 363};
 constexpr int32_t kPickReach = 3;
+constexpr int32_t kDotSize = 2;  // the line primitives draw length + 1 pixels
 constexpr int32_t kBridgeExitX = 212, kBridgeExitY = 236, kExitW = 56, kExitH = 60;
 constexpr int32_t kExitX = 24, kExitY = 400;
 constexpr int32_t kPictureX = 200, kPictureY = 24;
@@ -121,8 +122,7 @@ void draw_minimap() {
         int32_t x = 0, y = 0;
         if (!minimap_dot(*o, &x, &y)) continue;
         draw_colour = o == hero ? kHeroDot : kOtherDot;
-        draw_hline(x, y, 2);
-        draw_hline(x, y + 1, 2);
+        for (int32_t row = 0; row < kDotSize; ++row) draw_hline(x, y + row, kDotSize - 1);
         if (object_ref(*o) == g.scanned_object) {
             picture_centre_x = x;
             picture_centre_y = y;
@@ -131,14 +131,6 @@ void draw_minimap() {
         }
     }
     clip_rect = {0, 0, static_cast<int32_t>(SCREEN_WIDTH) - 1, static_cast<int32_t>(SCREEN_HEIGHT) - 1};
-}
-
-void draw_title() {
-    const GameState& g = game_state();
-    if (g.hero_system < 0 || static_cast<uint32_t>(g.hero_system) >= g.star_count) return;
-    StarName name = star_name(g.star_table[g.hero_system]);
-    set_font(FONT_7X12);
-    text_at(name.text, (static_cast<int32_t>(SCREEN_WIDTH) - text_width(name.text)) / 2, kTitleY, kInk);
 }
 
 // Frame step 4: the clip's next frame; a clip that ends redraws what it
@@ -258,7 +250,7 @@ void scanner_draw_screen() {
     choose_inspected_object();
     place_exit_button();
     draw_minimap();
-    draw_title();
+    draw_system_title(kTitleY);
     scanner_draw_disabler_panel();
     scanner_draw_damager_panel();
     scanner_draw_target_picture();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "pc/clib.h"
@@ -27,6 +28,9 @@ StarEditorState star_editor;
 
 namespace {
 
+enum EditorFindField { EDITOR_CLEAR_FIND_FIELD, EDITOR_KEEP_FIND_FIELD };
+void draw_star_editor(EditorFindField find_field);
+
 constexpr uint8_t kEscape = 0x01;
 constexpr uint8_t kF2 = 0x3C;
 constexpr uint8_t kPanel = 0x14;
@@ -44,7 +48,8 @@ constexpr ScreenBox kPanels[] = {
     {509, 384, 528, 395},  // strength
     {390, 392, 405, 455},  // race marks
 };
-constexpr ScreenBox kFindPanel = kPanels[4];
+constexpr size_t kFindPanelIndex = 4;
+constexpr ScreenBox kFindPanel = kPanels[kFindPanelIndex];
 
 GameState& g() { return game_state(); }
 
@@ -215,8 +220,6 @@ void add_ship_click(uint16_t x, uint16_t y) {
     if (type == SHIPS_ENTRY_BASE) {
         int32_t planet = pick_hex_value();
         input_flush();
-        // Only the base maps that exist (1..48) are taken.
-        if (planet < 1 || planet > 48) return;
         bool had_base = s.base_planet != -1;
         s.base_planet = int16_t(planet);
         if (had_base) return;
@@ -251,19 +254,17 @@ void show_links_click(uint16_t, uint16_t) {
     copy_picture16(star_editor.links_hidden ? 624 : 608, 464, 616, 28);
 }
 
+// Redraws everything but the find field itself, which the text field has
+// just drawn with the typed name (as the star map's search leaves its field).
 void find_callback() {
     best_name_match();
     cursor_to_selection();
-    redraw_star_editor();
+    draw_star_editor(EDITOR_KEEP_FIND_FIELD);
 }
 
 void find_click(uint16_t, uint16_t) {
-    int32_t before = g().selected_system;
     set_font(FONT_12X22);
-    std::memset(text_field_buffer, ' ', 15);
-    if (text_field_edit(kFindPanel.left, kFindPanel.top, 15, find_callback) == TEXT_FIELD_CANCEL)
-        g().selected_system = before;
-    std::memset(text_field_buffer, ' ', 15);
+    edit_star_search(kFindPanel.left, kFindPanel.top, find_callback);
     cursor_to_selection();
     fill_screen_box(kFindPanel, kPanel);
     input_flush();
@@ -459,11 +460,14 @@ int32_t pick_hex_value() {
     }
 }
 
-void redraw_star_editor() {
+namespace {
+
+void draw_star_editor(EditorFindField find_field) {
     clip_rect = {0, 0, 639, 479};
     fill_screen_box(kTopView, 0);
     fill_screen_box(kSideView, 0);
-    for (const ScreenBox& b : kPanels) fill_screen_box(b, kPanel);
+    for (size_t i = 0; i < std::size(kPanels); ++i)
+        if (find_field == EDITOR_CLEAR_FIND_FIELD || i != kFindPanelIndex) fill_screen_box(kPanels[i], kPanel);
     draw_links();
     draw_cursor();
     draw_stars();
@@ -474,6 +478,12 @@ void redraw_star_editor() {
     draw_star_count();
     draw_strength_and_race();
     draw_message();
+}
+
+}  // namespace
+
+void redraw_star_editor() {
+    draw_star_editor(EDITOR_CLEAR_FIND_FIELD);
     c_present_and_flip();
 }
 

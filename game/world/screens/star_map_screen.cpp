@@ -565,15 +565,18 @@ void best_name_match() {
     g().selected_system = best >= 0 ? best : valid_system(g().hero_system) ? g().hero_system : -1;
 }
 
+void edit_star_search(int32_t x, int32_t y, void (*after_key)()) {
+    int32_t before = g().selected_system;
+    std::memset(text_field_buffer, ' ', 15);
+    if (text_field_edit(x, y, 15, after_key) == TEXT_FIELD_CANCEL) g().selected_system = before;
+    std::memset(text_field_buffer, ' ', 15);
+}
+
 void find_star_by_name() {
     fill_screen_box(kFindArea, 0);
     set_font(FONT_12X22);
     print_in_colour(STAR_MAP_TEXTS.find_caption, 37, 435, 0x4F);
-    int32_t field_x = 37 + text_width(STAR_MAP_TEXTS.find_caption) + 4;
-    int32_t before = g().selected_system;
-    std::memset(text_field_buffer, ' ', 15);
-    if (text_field_edit(field_x, 435, 15, redraw_map_after_key) == TEXT_FIELD_CANCEL) g().selected_system = before;
-    std::memset(text_field_buffer, ' ', 15);
+    edit_star_search(37 + text_width(STAR_MAP_TEXTS.find_caption) + 4, 435, redraw_map_after_key);
     input_flush();
     draw_starmap_status_line();
 }
@@ -604,8 +607,9 @@ SpaceScreen open_starmap_screen() {
         cd_jukebox_check();
         dark_beings_tick();
         draw_starmap_frame();
+        // No status message here: it would cover the remaining-count caption,
+        // and it waits for the next screen that shows it.
         light_jump_button();
-        draw_status_message();
         c_present_and_flip();
         if (!starmap_input()) return SpaceScreen::Leave;
         if (space_screen_requested()) return take_space_screen_request();

@@ -118,6 +118,10 @@ void starmap_held_keys(uint16_t key_bits);
 void find_star_by_name();
 // Selects the system whose name best matches text_field_buffer.
 void best_name_match();
+// The search by name of the map and the editor: an empty text field at
+// (x, y); `after_key` selects the best match and redraws around the field,
+// leaving it in sight. Esc on the empty field restores the selection.
+void edit_star_search(int32_t x, int32_t y, void (*after_key)());
 // A star's name as the displays show it: at most 15 characters, no trailing blanks.
 struct StarName {
     char text[16];

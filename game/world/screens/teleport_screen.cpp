@@ -16,6 +16,7 @@
 #include "world/campaign/planet_picture.h"
 #include "world/interior/level/level_loading.h"
 #include "world/interior/level/resource_sets.h"
+#include "world/screens/star_map_screen.h"
 
 const IconPosition DEVICE_ICON_POSITIONS[18] = {{44, 336},  {96, 336},  {148, 336}, {200, 336}, {252, 336}, {44, 368},
                                                 {96, 368},  {148, 368}, {200, 368}, {252, 368}, {56, 304},  {116, 304},
@@ -154,6 +155,14 @@ void prepare_teleport_boxes() {
     GameState& g = game_state();
     screen = Screen{};
     screen.base = teleport_base_present();
+    // The galaxy may give a system any base value; one that names no base map
+    // is not offered, and the console says why.
+    if (!screen.base && g.hero_system >= 0 && static_cast<uint32_t>(g.hero_system) < g.star_count) {
+        const StarSystem& s = g.star_table[g.hero_system];
+        if (s.base_planet != -1)
+            pc::printf("Star system %s: base %d is none of the base maps 1 to 48; it cannot be visited.\n",
+                       star_name(s).text, s.base_planet);
+    }
     if (screen.base) {
         compute_planet_system(g.hero_system, BRIDGE_PICTURE_X, BRIDGE_PICTURE_Y, BRIDGE_PICTURE_RADIUS);
         const PlanetLayout& layout = g.planet_layout;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "pc/machine.h"
@@ -257,7 +258,10 @@ void load_ship_map(int ship_type) {
 }
 
 void load_base_map(int base) {
-    if (base < 0 || base >= BASE_MAP_COUNT) exit_to_dos();
+    // The index comes from a galaxy's base planet field, which may hold any
+    // value (the editor takes every one its grid offers); only 0..48 name a map.
+    if (base < 0 || base >= BASE_MAP_COUNT)
+        exit_refusing_file("Base map", std::to_string(base).c_str(), "there is no such base map (0 to 48)");
     GameState& g = game_state();
     g.map_darkness = 0;
     if (base == 0) resolve_intruders();
