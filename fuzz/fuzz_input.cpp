@@ -105,4 +105,16 @@ uint32_t InputNumbers::next() {
     return uint32_t(state_ >> 33);
 }
 
+namespace {
+bool goal = false;
+}
+
+void reach_goal() { goal = true; }
+
+bool take_goal() {
+    const bool reached = goal;
+    goal = false;
+    return reached;
+}
+
 }  // namespace drune_fuzz

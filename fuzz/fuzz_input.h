@@ -47,4 +47,12 @@ private:
     uint64_t state_;
 };
 
+// A target whose seeds must get somewhere (a sector read, music played)
+// marks each input that got there; the replay of the seeds (`--goal`) fails
+// on a seed that no longer does, so a change that stops the seeds short is
+// seen in the test suite and not only as a coverage that no longer grows.
+void reach_goal();
+// Whether the last input reached its goal; clears the mark.
+bool take_goal();
+
 }  // namespace drune_fuzz
