@@ -5,6 +5,8 @@
 // of the same disc; the raw sectors carry EDC and ECC as a disc does.
 #include <gtest/gtest.h>
 
+#include <sndfile.h>
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -292,6 +294,50 @@ TEST_F(DiscFormsTest, PostgapsLengthenTheirTrack) {
     EXPECT_EQ(t[1].sector, image.size() / 2048);
     EXPECT_EQ(t[1].length, 75u + 75u);
     EXPECT_EQ(t[2].sector, t[1].sector + 150);
+}
+
+TEST_F(DiscFormsTest, SoundFilesDecodedTo16BitsAreTakenAndOtherSampleSizesRefused) {
+    write_iso_form();
+    struct Case {
+        const char* file;
+        int format;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"T.OGG", SF_FORMAT_OGG | SF_FORMAT_VORBIS, true},
+        {"T24.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_24, false},
+        {"F.WAV", SF_FORMAT_WAV | SF_FORMAT_FLOAT, false},
+    };
+    const std::vector<int16_t> music = testdata::demo_music(2, 0.5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 2;
+        info.format = c.format;
+        SNDFILE* f = sf_open((dir() / c.file).c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+        sf_writef_short(f, music.data(), sf_count_t(music.size() / 2));
+        sf_close(f);
+        const auto sheet = write_sheet(testdata::cue_sheet({{"DISC.ISO", false, 0}}) + "FILE \"" + c.file +
+                                       "\" WAVE\n  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n");
+        const std::string why = pc::check_disc_image(sheet);
+        if (!c.taken) {
+            EXPECT_NE(why.find(std::string(c.file) + " is not 44,100 Hz 16-bit stereo"), std::string::npos) << why;
+            continue;
+        }
+        EXPECT_EQ(why, "");
+        boot(sheet);
+        ASSERT_EQ(pc::cd_disc_tracks().size(), 2u);
+        EXPECT_EQ(pc::cd_disc_tracks()[1].length, 38u);  // 22,050 sample frames, the last frame part silence
+        cd_init_audio();
+        cd_volume = 255;
+        cd_set_volume();
+        cd_play_random_track();
+        std::vector<float> left(4096), right(4096);
+        pc::cd_input_mix(left.data(), right.data(), 4096);
+        EXPECT_GT(*std::max_element(left.begin(), left.end()), 100.0f);
+    }
 }
 
 // A BIN of the small disc as raw MODE1 sectors, one of them changed by `hurt`.
