@@ -37,7 +37,7 @@ const std::filesystem::path& write_folder(std::vector<FolderFile> files, const u
 std::vector<uint8_t> folder_entry(uint8_t n, const std::vector<uint8_t>& bytes, bool pokes = false);
 
 // Whether an input got as deep as its target claims (a level played to its
-// end, a loaded game drawn): the target notes it, and the replay of the
+// end, a loaded game drawn, a disc's sectors read and its music played): the target notes it, and the replay of the
 // seeds fails for a seed that no longer gets there.
 void note_reached();
 // Whether the last input noted it; clears the note for the next input.
@@ -53,5 +53,6 @@ public:
 private:
     uint64_t state_;
 };
+
 
 }  // namespace drune_fuzz

@@ -1,6 +1,7 @@
 // Writes the seed inputs of every fuzz target from the project's own writers:
 //   fuzz_seeds <folder>   gives <folder>/<target>/<n>.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,11 +9,14 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "fuzz_pc.h"
 #include "patch_folder.h"
+#include "small_disc.h"
 #include "testdata/companion_files.h"
 #include "testdata/demo_maps.h"
 #include "testdata/disc_image.h"
@@ -150,10 +154,31 @@ std::map<std::string, std::vector<Bytes>> seeds() {
     s["sine"].push_back(testdata::sine_file());
 
     {
-        const std::string sheet =
-            testdata::cue_sheet({{"D.ISO", false, 0}, {"A.WAV", true, 150}, {"B.FLAC", true, 0}}) +
-            "FILE \"A.WAV\" WAVE\n  TRACK 04 AUDIO\n    INDEX 00 00:00:00\n    INDEX 01 00:00:02\n";
-        s["cue_sheet"].push_back(Bytes(sheet.begin(), sheet.end()));
+        // The small disc of the CD targets in each of its forms, and its files.
+        const std::filesystem::path& folder = drune_fuzz::fresh_folder();
+        const drune_fuzz::SmallDisc disc = drune_fuzz::write_small_disc(folder);
+        std::vector<std::string> sheets = disc.sheets;
+        sheets[0] += "FILE \"A.WAV\" WAVE\n  TRACK 04 AUDIO\n    INDEX 00 00:00:00\n    INDEX 01 00:00:02\n";
+        // As some rippers write it: lowercase keywords, CRLF, a byte-order mark.
+        std::string ripped = "\xEF\xBB\xBF";
+        for (char c : disc.sheets[1]) {
+            if (c == '\n') ripped += '\r';
+            ripped += c == '"' || c == '.' ? c : char(std::tolower(static_cast<unsigned char>(c)));
+        }
+        sheets.push_back(std::regex_replace(ripped, std::regex("\"r\\.bin\""), "R.BIN"));
+        for (const std::string& sheet : sheets) s["cue_sheet"].push_back(Bytes(sheet.begin(), sheet.end()));
+        auto tagged = [](uint8_t tag, Bytes bytes) {
+            bytes.insert(bytes.begin(), tag);
+            return bytes;
+        };
+        testdata::write_raw_disc(folder, "X1", disc.iso, {}, {}, {});
+        testdata::write_raw_disc(folder, "X2", disc.iso, {}, {}, {.mode2 = true});
+        s["cd_data_track"] = {tagged(0, disc.iso), tagged(1, drune_fuzz::read_whole(folder / "X1.BIN")),
+                              tagged(2, drune_fuzz::read_whole(folder / "X2.BIN"))};
+        s["cd_audio_track"] = {tagged(0, drune_fuzz::read_whole(folder / "A.WAV")),
+                               tagged(0, drune_fuzz::read_whole(folder / "B.FLAC")),
+                               tagged(1, drune_fuzz::read_whole(folder / "P-02.BIN")),
+                               tagged(2, drune_fuzz::read_whole(folder / "M-03.BIN"))};
         Bytes sector(2048);
         size_t at = 0;
         for (const char* name : {"\0", "\1", "PLINTRO.MPG", "PLLM.MPG", "VSCFL.MPG"}) {

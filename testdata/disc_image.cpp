@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "testdata/bytes.h"
+#include "testdata/cd_sectors.h"
 #include "testdata/font.h"
 
 namespace testdata {
@@ -225,6 +226,81 @@ std::string cue_sheet(const std::vector<DiscTrackFile>& tracks) {
 
 namespace {
 
+std::string msf(uint32_t frames) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", frames / 4500, frames / 75 % 60, frames % 75);
+    return text;
+}
+
+}  // namespace
+
+std::string write_raw_disc(const std::filesystem::path& folder, const std::string& base,
+                           const std::vector<uint8_t>& iso, const std::vector<std::vector<int16_t>>& audio,
+                           const std::vector<int>& pregaps, const RawDisc& form) {
+    if (iso.size() % 2048) throw std::runtime_error("an ISO image is made of 2,048-byte sectors");
+    std::filesystem::create_directories(folder);
+    std::string sheet;
+    std::ofstream out;
+    std::string file;
+    uint32_t in_file = 0;  // frames written into the current file
+    uint32_t lba = 0;      // disc sector of the next frame
+    auto open = [&](const std::string& name) {
+        if (out.is_open()) out.close();
+        file = name;
+        out.open(folder / name, std::ios::binary | std::ios::trunc);
+        if (!out) throw std::runtime_error("cannot write " + (folder / name).string());
+        in_file = 0;
+        sheet += "FILE \"" + name + "\" " + (form.motorola ? "MOTOROLA" : "BINARY") + "\n";
+    };
+    auto name_of = [&](size_t track) {
+        char n[8];
+        std::snprintf(n, sizeof n, "-%02zu", track + 1);
+        return base + (form.one_file ? "" : n) + ".BIN";
+    };
+    open(name_of(0));
+    sheet += std::string("  TRACK 01 ") + (form.mode2 ? "MODE2/2352" : "MODE1/2352") + "\n    INDEX 01 00:00:00\n";
+    const uint32_t data_sectors = uint32_t(iso.size() / 2048);
+    for (uint32_t i = 0; i < data_sectors; ++i, ++lba, ++in_file) {
+        const uint8_t* user = iso.data() + size_t(i) * 2048;
+        RawSector s = form.mode2 ? mode2_form1_sector(lba, user, i + 1 == data_sectors) : mode1_sector(lba, user);
+        out.write(reinterpret_cast<const char*>(s.data()), s.size());
+    }
+    for (size_t t = 0; t < audio.size(); ++t) {
+        if (!form.one_file) open(name_of(t + 1));
+        char line[32];
+        std::snprintf(line, sizeof line, "  TRACK %02zu AUDIO\n", t + 2);
+        sheet += line;
+        const uint32_t gap = t < pregaps.size() ? uint32_t(pregaps[t]) : 0;
+        if (gap && form.silent_pregaps) {
+            sheet += "    PREGAP " + msf(gap) + "\n";
+        } else if (gap) {
+            sheet += "    INDEX 00 " + msf(in_file) + "\n";
+            const std::vector<char> silence(size_t(gap) * kRawSector, 0);
+            out.write(silence.data(), std::streamsize(silence.size()));
+            in_file += gap;
+        }
+        lba += gap;
+        sheet += "    INDEX 01 " + msf(in_file) + "\n";
+        std::vector<uint8_t> bytes;
+        bytes.reserve(audio[t].size() * 2 + kRawSector);
+        for (int16_t v : audio[t]) {
+            const uint16_t u = static_cast<uint16_t>(v);
+            const uint8_t lo = static_cast<uint8_t>(u), hi = static_cast<uint8_t>(u >> 8);
+            bytes.push_back(form.motorola ? hi : lo);
+            bytes.push_back(form.motorola ? lo : hi);
+        }
+        bytes.resize((bytes.size() + kRawSector - 1) / kRawSector * kRawSector, 0);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        in_file += uint32_t(bytes.size() / kRawSector);
+        lba += uint32_t(bytes.size() / kRawSector);
+    }
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + (folder / file).string());
+    return sheet;
+}
+
+namespace {
+
 const char* const SETS[14] = {"IMSC", "IMDD", "IMFF", "IMB", "VSC", "VDD", "VFF",
                               "VB",   "PSC",  "PDD",  "PFF", "PB",  "DBB", "PL"};
 const std::pair<const char*, int> ACTIONS[25] = {{"FL", 3},     {"FT", 3},    {"FM", 3},  {"FD", 3},    {"LM", 0},
@@ -320,25 +396,45 @@ std::vector<uint8_t> demo_clip(const std::string& set, const std::string& file) 
     return mpg_stream(look.width, look.height, palette, frames);
 }
 
+namespace {
+
+// Four tracks of music; the third is short, so a track change comes soon.
+const struct {
+    const char* file;
+    double seconds;
+} DEMO_MUSIC[4] = {{"TRACK02.WAV", 40}, {"TRACK03.FLAC", 25}, {"TRACK04.WAV", 15}, {"TRACK05.FLAC", 30}};
+
+}  // namespace
+
+DemoAudio demo_disc_audio() {
+    DemoAudio audio;
+    for (int i = 0; i < 4; ++i) {
+        audio.tracks.push_back(demo_music(i + 2, DEMO_MUSIC[i].seconds));
+        audio.pregaps.push_back(i == 0 ? 150 : 0);
+    }
+    return audio;
+}
+
 void write_demo_disc(const std::filesystem::path& game_folder) {
     const auto cd = game_folder / "CD";
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     for (const auto& [set, file] : demo_clip_names())
         files.emplace_back("ANIMS/" + set + "/" + file, demo_clip(set, file));
     write_iso(cd / "KELVA.ISO", files);
-    // Four tracks of music; the third is short, so a track change comes soon.
-    const struct {
-        const char* file;
-        double seconds;
-    } music[4] = {{"TRACK02.WAV", 40}, {"TRACK03.FLAC", 25}, {"TRACK04.WAV", 15}, {"TRACK05.FLAC", 30}};
+    const DemoAudio audio = demo_disc_audio();
     std::vector<DiscTrackFile> tracks = {{"KELVA.ISO", false, 0}};
     for (int i = 0; i < 4; ++i) {
-        write_audio_track(cd / music[i].file, demo_music(i + 2, music[i].seconds),
-                          std::string(music[i].file).ends_with(".FLAC"));
-        tracks.push_back({music[i].file, true, i == 0 ? 150 : 0});
+        write_audio_track(cd / DEMO_MUSIC[i].file, audio.tracks[size_t(i)],
+                          std::string(DEMO_MUSIC[i].file).ends_with(".FLAC"));
+        tracks.push_back({DEMO_MUSIC[i].file, true, audio.pregaps[size_t(i)]});
     }
     std::string sheet = cue_sheet(tracks);
     write_file(cd / "KELVA.CUE", std::vector<uint8_t>(sheet.begin(), sheet.end()));
+    // The same disc as a player who owns it rips it: one BIN of raw sectors.
+    std::ifstream iso(cd / "KELVA.ISO", std::ios::binary);
+    const std::vector<uint8_t> iso_bytes((std::istreambuf_iterator<char>(iso)), {});
+    sheet = write_raw_disc(cd, "KELVA", iso_bytes, audio.tracks, audio.pregaps, RawDisc{});
+    write_file(cd / "KELVA-BIN.CUE", std::vector<uint8_t>(sheet.begin(), sheet.end()));
 }
 
 }  // namespace testdata

@@ -41,6 +41,22 @@ struct DiscTrackFile {
 };
 std::string cue_sheet(const std::vector<DiscTrackFile>& tracks);
 
+// The same disc as players rip it, into `folder`: the data track `iso` as raw
+// 2,352-byte sectors (MODE1, or MODE2 form 1), each audio track as raw 16-bit
+// stereo (little-endian, or big-endian for MOTOROLA) padded to whole
+// sectors; a track's pregap as silence in its file (INDEX 00) or, with
+// `silent_pregaps`, left out (PREGAP). One BIN `<base>.BIN` for every track,
+// or `<base>-01.BIN` ... one a track. Returns the sheet naming them.
+struct RawDisc {
+    bool one_file = true;
+    bool mode2 = false;
+    bool motorola = false;
+    bool silent_pregaps = false;
+};
+std::string write_raw_disc(const std::filesystem::path& folder, const std::string& base,
+                           const std::vector<uint8_t>& iso, const std::vector<std::vector<int16_t>>& audio,
+                           const std::vector<int>& pregaps, const RawDisc& form);
+
 // The clip of the demo disc for a file name (PLINTRO.MPG, VSCFL.MPG ...):
 // our own drawing of its name and frame number.
 std::vector<uint8_t> demo_clip(const std::string& set, const std::string& file);
@@ -49,7 +65,15 @@ std::vector<std::pair<std::string, std::string>> demo_clip_names();
 // Frames of the demo clips whose length the game waits for.
 int demo_clip_frames(const std::string& file);
 
-// The demo's disc: CD/KELVA.CUE, CD/KELVA.ISO, CD/TRACK02.WAV .. TRACK05.FLAC.
+// The demo disc's audio tracks (2 to 5) and the pregap of each.
+struct DemoAudio {
+    std::vector<std::vector<int16_t>> tracks;
+    std::vector<int> pregaps;
+};
+DemoAudio demo_disc_audio();
+
+// The demo's disc: CD/KELVA.CUE, CD/KELVA.ISO, CD/TRACK02.WAV .. TRACK05.FLAC,
+// and the same disc as one BIN: CD/KELVA-BIN.CUE and CD/KELVA.BIN.
 void write_demo_disc(const std::filesystem::path& game_folder);
 
 }  // namespace testdata

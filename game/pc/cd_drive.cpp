@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -27,26 +28,54 @@ constexpr uint32_t kLeadSamples = kRate / 4;
 // The drive reads the disc in pieces of at least this much: a read for every
 // pump of the game would cost more than the decoding itself.
 constexpr uint32_t kReadSamples = kLeadSamples / 4;
+constexpr uint32_t kRawSectorSize = 2352;
+constexpr size_t kMaxSheetSize = 64 * 1024;
 // The largest disc whose lead-out minute still fits the address byte.
 constexpr uint32_t kMaxDiscFrames = 255u * 60 * kCdFramesPerSecond - kLeadIn;
 
-// One file of the sheet, where its first frame lies on the disc.
+// How the frames of a stretch of the disc are stored.
+enum class Format : uint8_t {
+    Data2048,  // 2,048 bytes of user data a sector
+    Mode1Raw,  // 2,352-byte sectors, user data at 16
+    Mode2Raw,  // 2,352-byte sectors, form 1 user data at 24
+    AudioLe,   // raw 16-bit stereo, little-endian
+    AudioBe,   // raw 16-bit stereo, big-endian (MOTOROLA)
+    Sound,     // a sound file libsndfile reads
+};
+
+bool is_data(Format f) { return f == Format::Data2048 || f == Format::Mode1Raw || f == Format::Mode2Raw; }
+
+// One file of the sheet.
 struct DiscFile {
+    std::string name;  // as the sheet names it
     std::filesystem::path path;
-    bool audio = false;
-    uint32_t base = 0;    // disc sector of the file's first frame
-    uint32_t frames = 0;  // frames (sectors) the file holds
+    uint32_t sector_size = 0;  // of a raw file; 0 for a sound file
+    uint32_t frames = 0;       // frames (sectors) the file holds
     SNDFILE* sound = nullptr;
-    std::ifstream data;
+    std::ifstream raw;
+    // Where the file's reader stands (bytes of a raw file, sample frames of
+    // a sound file), so music read on from there needs no seek.
+    uint64_t at = UINT64_MAX;
     ~DiscFile() {
         if (sound) sf_close(sound);
     }
 };
 
+// Sectors [start, start + frames) of the disc, stored from frame `offset` of
+// `file` on. What no stretch covers is silence (pregaps, postgaps).
+struct Stretch {
+    uint32_t start = 0;
+    uint32_t frames = 0;
+    Format format = Format::Data2048;
+    DiscFile* file = nullptr;
+    uint32_t offset = 0;
+};
+
 struct Disc {
     std::vector<DiscTrack> tracks;
     std::vector<std::unique_ptr<DiscFile>> files;
-    uint32_t lead_out = 0;  // first sector behind the last track
+    std::vector<Stretch> stretches;  // in disc order
+    uint32_t lead_out = 0;           // first sector behind the last track
 };
 
 struct Drive {
@@ -94,10 +123,8 @@ void input_clear() {
 
 // --- mounting -----------------------------------------------------------
 
-std::string describe(const std::filesystem::path& p) { return p.filename().string(); }
-
 // A file named by the sheet: relative to the sheet's folder, and never outside it.
-bool resolve(const std::filesystem::path& folder, const char* name, std::filesystem::path& out) {
+bool resolve(const std::filesystem::path& folder, const std::string& name, std::filesystem::path& out) {
     std::filesystem::path rel(name);
     if (rel.empty() || rel.is_absolute() || rel.has_root_name()) return false;
     for (const auto& part : rel)
@@ -106,129 +133,254 @@ bool resolve(const std::filesystem::path& folder, const char* name, std::filesys
     return true;
 }
 
-std::string open_data(DiscFile& f) {
+// Why a file cannot be opened for reading, in the system's words; empty when it can.
+std::string unreadable(const std::filesystem::path& path) {
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (ec) return ec.message();
+    if (std::filesystem::is_directory(status)) return std::make_error_code(std::errc::is_a_directory).message();
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+        return {};
+    }
+    return std::strerror(errno);
+}
+
+uint32_t sector_size_of(CueMode mode) { return mode == CueMode::Mode1_2048 ? kCdSectorSize : kRawSectorSize; }
+
+std::string open_raw(DiscFile& f) {
     std::error_code ec;
     auto size = std::filesystem::file_size(f.path, ec);
-    if (ec) return describe(f.path) + " cannot be read";
-    if (size % kCdSectorSize) return describe(f.path) + " is not made of whole 2,048-byte sectors";
-    if (size / kCdSectorSize > kMaxDiscFrames) return describe(f.path) + " is larger than a disc";
-    iso9660_t* iso = iso9660_open(f.path.c_str());
-    if (!iso) return describe(f.path) + " has no ISO 9660 volume descriptor";
-    iso9660_close(iso);
-    f.frames = static_cast<uint32_t>(size / kCdSectorSize);
-    f.data.open(f.path, std::ios::binary);
-    if (!f.data) return describe(f.path) + " cannot be read";
+    if (ec) return f.name + " cannot be read: " + ec.message();
+    if (size % f.sector_size)
+        return f.name + " is not made of whole " + (f.sector_size == kCdSectorSize ? "2,048" : "2,352") +
+               "-byte sectors";
+    if (size / f.sector_size > kMaxDiscFrames) return f.name + " is larger than a disc";
+    f.frames = static_cast<uint32_t>(size / f.sector_size);
+    f.raw.open(f.path, std::ios::binary);
+    if (!f.raw) return f.name + " cannot be read: " + unreadable(f.path);
+    f.at = 0;
     return {};
 }
 
-std::string open_audio(DiscFile& f) {
+std::string open_sound(DiscFile& f) {
     SF_INFO info{};
     f.sound = sf_open(f.path.c_str(), SFM_READ, &info);
-    if (!f.sound) return describe(f.path) + " is not a sound file that can be read";
-    if (info.samplerate != int(kRate) || info.channels != 2 || (info.format & SF_FORMAT_SUBMASK) != SF_FORMAT_PCM_16)
-        return describe(f.path) + " is not 44,100 Hz 16-bit stereo";
+    if (!f.sound) return f.name + " is not a sound file that can be read";
+    // Lossy formats have no sample size of their own; they decode to 16 bits.
+    const int sub = info.format & SF_FORMAT_SUBMASK;
+    const bool sixteen_bits = sub == SF_FORMAT_PCM_16 || sub == SF_FORMAT_VORBIS || sub == SF_FORMAT_OPUS ||
+                              sub == SF_FORMAT_MPEG_LAYER_I || sub == SF_FORMAT_MPEG_LAYER_II ||
+                              sub == SF_FORMAT_MPEG_LAYER_III;
+    if (info.samplerate != int(kRate) || info.channels != 2 || !sixteen_bits)
+        return f.name + " is not 44,100 Hz 16-bit stereo";
+    if (info.frames < 0) return f.name + " is not a sound file that can be read";
     uint64_t frames = (uint64_t(info.frames) + kSamplesPerCdFrame - 1) / kSamplesPerCdFrame;
-    if (frames > kMaxDiscFrames) return describe(f.path) + " is longer than a disc";
+    if (frames > kMaxDiscFrames) return f.name + " is longer than a disc";
     f.frames = static_cast<uint32_t>(frames);
+    f.at = 0;
     return {};
 }
 
+bool read_data_sector(Disc& disc, uint32_t sector, uint8_t* out);
+
+// Lays the tracks of a sheet out on a disc: each FILE's tracks in its order,
+// PREGAP and POSTGAP silence between them, an INDEX 00 pregap read from the file.
 std::string mount(const std::filesystem::path& sheet, std::unique_ptr<Disc>& out) {
     std::ifstream in(sheet, std::ios::binary);
-    if (!in) return "cannot be read";
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    if (text.size() > 64 * 1024) return "is too large for a CUE sheet";
-    auto sheet_tracks = parse_cue_sheet(text);
-    if (!sheet_tracks) return "is not a CUE sheet that can be read";
-    if (sheet_tracks->empty()) return "names no track";
+    if (!in) return "cannot be read: " + unreadable(sheet);
+    std::string text;
+    char chunk[4096];
+    while (text.size() <= kMaxSheetSize && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, size_t(in.gcount()));
+    if (text.size() > kMaxSheetSize) return "is too large for a CUE sheet";
+    const CueSheet parsed = parse_cue_sheet(text);
+    if (!parsed.error.empty()) return parsed.error;
+    const std::vector<CueTrack>& cue = parsed.tracks;
+    if (cue.empty()) return "names no track";
     auto disc = std::make_unique<Disc>();
     const auto folder = sheet.parent_path();
-    DiscFile* file = nullptr;
-    uint32_t position = 0;
-    int i = 0;
-    for (const CueTrack& t : *sheet_tracks) {
-        ++i;
-        if (t.file.empty()) return "names no file for track " + std::to_string(i);
-        if (!t.audio && !t.data_2048) return "track " + std::to_string(i) + " is neither audio nor 2,048-byte data";
-        std::filesystem::path path;
-        if (!resolve(folder, t.file.c_str(), path)) return "names " + t.file + ", which is not a file beside it";
-        // A PREGAP of silence that is not in the file lies before it.
-        long gap = t.index0 ? 0 : std::max(0L, t.zero_pre);
-        if (!file || file->path != path) {
-            auto f = std::make_unique<DiscFile>();
-            f->path = path;
-            f->audio = t.audio;
-            if (auto why = f->audio ? open_audio(*f) : open_data(*f); !why.empty()) return why;
-            if (gap > long(kMaxDiscFrames)) return "is longer than a disc";
-            f->base = position + static_cast<uint32_t>(gap);
-            file = f.get();
-            disc->files.push_back(std::move(f));
-        } else if (file->audio != t.audio) {
-            return describe(path) + " holds audio and data tracks";
-        } else if (gap) {
-            return "track " + std::to_string(i) + " has a silent pregap inside its file";
+    uint64_t position = 0;
+    std::vector<uint32_t> gap_begin;  // where each track's pregap begins on the disc
+    for (size_t first = 0; first < cue.size();) {
+        // The tracks of one FILE line, then the file.
+        const std::string& name = cue[first].file;
+        size_t last = first;
+        while (last + 1 < cue.size() && cue[last + 1].file == name) ++last;
+        auto f = std::make_unique<DiscFile>();
+        f->name = name;
+        const bool sound = cue[first].type != CueFileType::Binary && cue[first].type != CueFileType::Motorola;
+        for (size_t k = first; k <= last; ++k) {
+            const std::string track = "track " + std::to_string(k + 1);
+            if (cue[k].file.empty()) return "names no file for " + track;
+            if (cue[k].mode == CueMode::Other)
+                return track + " is " + cue[k].mode_name +
+                       ", which the drive does not read (it reads AUDIO, MODE1/2048, MODE1/2352 and MODE2/2352)";
+            if (sound && cue[k].mode != CueMode::Audio) return track + " is data in the sound file " + name;
+            if (k > first && sector_size_of(cue[k].mode) != sector_size_of(cue[first].mode))
+                return name + " mixes 2,048- and 2,352-byte sectors";
         }
-        long start = t.start;
-        long length = t.length;
-        if (start < 0 || uint64_t(start) >= file->frames)
-            return "track " + std::to_string(i) + " starts behind its file's end";
-        if (length <= 0 || uint64_t(start) + uint64_t(length) > file->frames) length = long(file->frames) - start;
-        DiscTrack track;
-        track.audio = t.audio;
-        track.sector = file->base + static_cast<uint32_t>(start);
-        track.length = static_cast<uint32_t>(length);
-        if (uint64_t(track.sector) + track.length > kMaxDiscFrames) return "is longer than a disc";
-        position = track.sector + track.length;
-        disc->tracks.push_back(track);
+        if (!resolve(folder, name, f->path)) return "names " + name + ", which is not a file beside it";
+        if (auto why = unreadable(f->path); !why.empty()) return name + " cannot be read: " + why;
+        if (!sound) f->sector_size = sector_size_of(cue[first].mode);
+        if (auto why = sound ? open_sound(*f) : open_raw(*f); !why.empty()) return why;
+        uint32_t cursor = 0;  // frames of the file laid out so far
+        for (size_t k = first; k <= last; ++k) {
+            const CueTrack& t = cue[k];
+            const std::string track = "track " + std::to_string(k + 1);
+            if (t.start < 0 || uint64_t(t.start) >= f->frames) return track + " starts behind the end of " + name;
+            if (t.index0 > t.start) return track + " has its INDEX 00 behind its INDEX 01";
+            if (t.pregap > long(kMaxDiscFrames) || t.postgap > long(kMaxDiscFrames)) return "is longer than a disc";
+            const long begin = t.index0 >= 0 ? t.index0 : t.start;
+            if (begin < long(cursor)) return track + " starts before the track in front of it in " + name;
+            uint32_t end = f->frames;
+            if (k < last)
+                end = static_cast<uint32_t>(std::clamp(cue[k + 1].index0 >= 0 ? cue[k + 1].index0 : cue[k + 1].start,
+                                                       t.start + 1L, long(f->frames)));
+            gap_begin.push_back(static_cast<uint32_t>(position));
+            position += uint64_t(t.pregap);
+            if (position + (end - cursor) + uint64_t(t.postgap) > kMaxDiscFrames) return "is longer than a disc";
+            // Frames of the file in front of the track's first index are its pregap.
+            Stretch s;
+            s.start = static_cast<uint32_t>(position);
+            s.frames = end - cursor;
+            s.file = f.get();
+            s.offset = cursor;
+            s.format = t.mode == CueMode::Mode1_2048     ? Format::Data2048
+                       : t.mode == CueMode::Mode1_2352   ? Format::Mode1Raw
+                       : t.mode == CueMode::Mode2_2352   ? Format::Mode2Raw
+                       : sound                           ? Format::Sound
+                       : t.type == CueFileType::Motorola ? Format::AudioBe
+                                                         : Format::AudioLe;
+            DiscTrack dt;
+            dt.audio = t.mode == CueMode::Audio;
+            dt.sector = s.start + static_cast<uint32_t>(t.start) - cursor;
+            position += s.frames + uint64_t(t.postgap);
+            cursor = end;
+            disc->stretches.push_back(s);
+            disc->tracks.push_back(dt);
+        }
+        disc->files.push_back(std::move(f));
+        first = last + 1;
     }
-    disc->lead_out = position;
+    disc->lead_out = static_cast<uint32_t>(position);
+    // A track lasts up to the pregap of the next, so its postgap is its own.
+    for (size_t k = 0; k < disc->tracks.size(); ++k)
+        disc->tracks[k].length =
+            (k + 1 < disc->tracks.size() ? gap_begin[k + 1] : disc->lead_out) - disc->tracks[k].sector;
+    // The game finds its files through the volume descriptor of the first data track.
+    for (size_t k = 0; k < disc->tracks.size(); ++k) {
+        const DiscTrack& t = disc->tracks[k];
+        if (t.audio) continue;
+        uint8_t sector[kCdSectorSize];
+        iso9660_pvd_t pvd;
+        static_assert(sizeof pvd == kCdSectorSize);
+        const bool read = read_data_sector(*disc, t.sector + 16, sector);
+        std::memcpy(&pvd, sector, sizeof pvd);
+        if (!read || pvd.type != ISO_VD_PRIMARY || std::memcmp(pvd.id, ISO_STANDARD_ID, 5) != 0)
+            return disc->stretches[k].file->name + " has no ISO 9660 volume descriptor";
+        break;
+    }
     out = std::move(disc);
     return {};
 }
 
 // --- reading ------------------------------------------------------------
 
-const DiscFile* file_at(const Disc& disc, uint32_t sector) {
-    for (const auto& f : disc.files)
-        if (sector >= f->base && sector - f->base < f->frames) return f.get();
-    return nullptr;
+// The stretch holding `sector`, or null in silence and behind the lead-out.
+const Stretch* stretch_at(const Disc& disc, uint32_t sector) {
+    auto behind = std::upper_bound(disc.stretches.begin(), disc.stretches.end(), sector,
+                                   [](uint32_t s, const Stretch& st) { return s < st.start; });
+    if (behind == disc.stretches.begin()) return nullptr;
+    const Stretch& s = *(behind - 1);
+    return sector - s.start < s.frames ? &s : nullptr;
 }
 
-bool read_sectors(Disc& disc, uint32_t sector, uint32_t count, uint8_t* out) {
-    for (uint32_t i = 0; i < count; ++i) {
-        auto* f = const_cast<DiscFile*>(file_at(disc, sector + i));
-        if (!f || f->audio) return false;
-        f->data.clear();
-        f->data.seekg(std::streamoff(sector + i - f->base) * kCdSectorSize);
-        f->data.read(reinterpret_cast<char*>(out + size_t(i) * kCdSectorSize), kCdSectorSize);
-        if (!f->data) return false;
+bool read_raw(DiscFile& f, uint64_t at, char* out, size_t size) {
+    if (f.at != at) {
+        f.raw.clear();
+        f.raw.seekg(std::streamoff(at));
     }
+    f.raw.read(out, std::streamsize(size));
+    f.at = f.raw ? at + size : UINT64_MAX;
+    return bool(f.raw);
+}
+
+// The 2,048 bytes of user data of one sector of a data track. Raw sectors
+// are taken on their sync pattern; their EDC and ECC go unchecked.
+bool read_data_sector(Disc& disc, uint32_t sector, uint8_t* out) {
+    const Stretch* s = stretch_at(disc, sector);
+    if (!s || !is_data(s->format)) return false;
+    DiscFile& f = *s->file;
+    uint8_t raw[kRawSectorSize];
+    if (!read_raw(f, (uint64_t(s->offset) + (sector - s->start)) * f.sector_size, reinterpret_cast<char*>(raw),
+                  f.sector_size))
+        return false;
+    static constexpr uint8_t kSync[12] = {0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0};
+    size_t user = 0;
+    if (s->format != Format::Data2048) {
+        if (std::memcmp(raw, kSync, sizeof kSync) != 0) return false;
+        user = 16;
+        if (s->format == Format::Mode2Raw) {
+            // A form 2 sector holds 2,324 bytes that are no file's data.
+            if (raw[18] & 0x20) return false;
+            user = 24;
+        }
+    }
+    std::memcpy(out, raw + user, kCdSectorSize);
     return true;
 }
 
-// Stereo sample frames of the disc from sample frame `first` on (silence
-// between files and on data tracks).
+bool read_sectors(Disc& disc, uint32_t sector, uint32_t count, uint8_t* out) {
+    for (uint32_t i = 0; i < count; ++i)
+        if (!read_data_sector(disc, sector + i, out + size_t(i) * kCdSectorSize)) return false;
+    return true;
+}
+
+// Stereo sample frames of the disc from sample frame `first` on (silence in
+// gaps and on data tracks). Music is read on from where the last read ended;
+// a file's reader is moved only when play jumps.
 void read_audio(Disc& disc, uint64_t first, uint32_t count, int16_t* out) {
     std::fill(out, out + 2 * size_t(count), int16_t(0));
     uint32_t done = 0;
     while (done < count) {
-        uint64_t at = first + done;
-        auto* f = const_cast<DiscFile*>(file_at(disc, static_cast<uint32_t>(at / kSamplesPerCdFrame)));
-        uint64_t file_end = 0;
-        if (f) file_end = (uint64_t(f->base) + f->frames) * kSamplesPerCdFrame;
-        uint32_t n = count - done;
-        if (!f || !f->audio) {
-            // silence up to the next file
-            uint64_t next = UINT64_MAX;
-            for (const auto& g : disc.files)
-                if (uint64_t(g->base) * kSamplesPerCdFrame > at)
-                    next = std::min(next, uint64_t(g->base) * kSamplesPerCdFrame);
-            if (f) next = std::min(next, file_end);
-            n = static_cast<uint32_t>(std::min<uint64_t>(n, next - at));
+        const uint64_t at = first + done;
+        const uint32_t sector = static_cast<uint32_t>(std::min<uint64_t>(at / kSamplesPerCdFrame, UINT32_MAX));
+        const Stretch* s = stretch_at(disc, sector);
+        uint64_t end = UINT64_MAX;  // the end of what lies at `at`
+        if (s) {
+            end = (uint64_t(s->start) + s->frames) * kSamplesPerCdFrame;
         } else {
-            n = static_cast<uint32_t>(std::min<uint64_t>(n, file_end - at));
-            sf_seek(f->sound, sf_count_t(at - uint64_t(f->base) * kSamplesPerCdFrame), SEEK_SET);
-            sf_readf_short(f->sound, out + 2 * size_t(done), n);  // short reads leave silence
+            for (const Stretch& next : disc.stretches)
+                if (next.start > sector) {
+                    end = uint64_t(next.start) * kSamplesPerCdFrame;
+                    break;
+                }
+        }
+        const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(count - done, end - at));
+        if (s && !is_data(s->format)) {
+            DiscFile& f = *s->file;
+            const uint64_t from =
+                uint64_t(s->offset) * kSamplesPerCdFrame + (at - uint64_t(s->start) * kSamplesPerCdFrame);
+            int16_t* to = out + 2 * size_t(done);
+            if (s->format == Format::Sound) {
+                if (f.at != from && sf_seek(f.sound, sf_count_t(from), SEEK_SET) < 0) f.at = UINT64_MAX;
+                else f.at = from;
+                // A short read leaves silence, and the reader where it stopped.
+                if (f.at != UINT64_MAX) {
+                    sf_count_t got = sf_readf_short(f.sound, to, n);
+                    f.at = got == sf_count_t(n) ? from + n : UINT64_MAX;
+                }
+            } else {
+                // What a failed read left is taken as it is: the rest stays silent.
+                read_raw(f, from * 4, reinterpret_cast<char*>(to), 4 * size_t(n));
+                const bool big = s->format == Format::AudioBe;
+                auto* bytes = reinterpret_cast<uint8_t*>(to);
+                for (size_t i = 0; i < 2 * size_t(n); ++i) {
+                    const uint8_t lo = bytes[2 * i + (big ? 1 : 0)], hi = bytes[2 * i + (big ? 0 : 1)];
+                    to[i] = static_cast<int16_t>(uint16_t(lo | hi << 8));
+                }
+            }
         }
         done += std::max<uint32_t>(n, 1);
     }

@@ -1,7 +1,9 @@
 // The CD-ROM drive: the CD-ROM extension on INT 2Fh (functions 1500h, 1508h
-// and 1510h) over a disc image, as users of DOS games know one: a CUE sheet
-// naming a data track (an ISO 9660 image of 2,048-byte sectors) and audio
-// tracks (WAV or FLAC files of 44,100 Hz 16-bit stereo).
+// and 1510h) over a disc image as players rip it: a CUE sheet naming a data
+// track (an ISO 9660 image of 2,048-byte sectors, or raw 2,352-byte MODE1 or
+// MODE2 sectors) and audio tracks (raw in a BIN, in the data track's file or
+// one a track, or sound files of 44,100 Hz 16-bit stereo that libsndfile
+// reads). Every form of the same disc gives the same table of contents.
 //
 // Addresses are those of a disc: sector 0 of track 1 lies at 00:02:00, a frame
 // (sector) is 1/75 s or 588 sample frames. Reads take no clock time; the
@@ -42,7 +44,8 @@ inline constexpr uint32_t kCdNoDisc = 0x0800;
 struct DiscTrack {
     bool audio = false;
     uint32_t sector = 0;  // first sector (index 1)
-    uint32_t length = 0;  // frames up to the end of its part of the file
+    uint32_t length = 0;  // frames up to the next track's pregap, or the lead-out
+    bool operator==(const DiscTrack&) const = default;
 };
 
 // Puts the drive into the current machine (done by boot). An empty `sheet`:

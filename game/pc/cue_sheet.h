@@ -1,23 +1,33 @@
 // The tracks of a CUE sheet as the sheet states them (parsed with libcue).
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace pc {
 
+enum class CueFileType { Binary, Motorola, Wave, Aiff, Mp3 };
+// The track modes the drive reads; the others are `Other`.
+enum class CueMode { Audio, Mode1_2048, Mode1_2352, Mode2_2352, Other };
+
 struct CueTrack {
-    std::string file;
-    bool audio = false;
-    bool data_2048 = false;  // MODE1/2048
-    long start = 0;          // index 1, frames into the file
-    long length = -1;        // frames; -1: up to the file's end
-    bool index0 = false;     // the pregap lies in the file
-    long zero_pre = 0;       // frames of pregap
+    std::string file;  // as the sheet writes it
+    CueFileType type = CueFileType::Binary;
+    CueMode mode = CueMode::Audio;
+    const char* mode_name = "AUDIO";
+    long start = 0;    // index 1, frames into the file
+    long index0 = -1;  // index 0, frames into the file; -1: none
+    long pregap = 0;   // frames of PREGAP silence, not in the file
+    long postgap = 0;  // frames of POSTGAP silence, not in the file
 };
 
-// The tracks of a sheet's text, or nothing when it is not a sheet libcue reads.
-std::optional<std::vector<CueTrack>> parse_cue_sheet(const std::string& text);
+struct CueSheet {
+    std::vector<CueTrack> tracks;
+    std::string error;  // empty: the sheet was read; else why not
+};
+
+// The tracks of a sheet's text. Sheets are taken as rippers write them:
+// keywords in any case, CRLF line ends, a UTF-8 byte-order mark.
+CueSheet parse_cue_sheet(const std::string& text);
 
 }  // namespace pc

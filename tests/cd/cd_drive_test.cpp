@@ -38,13 +38,13 @@ TEST_F(CdDriveTest, AnUnusableImageIsADriveWithoutADiscAndSaysWhy) {
         const char* why;
     };
     const std::vector<Case> cases = {
-        {"missing sheet", [](CdTest& t) { return t.dir() / "NONE.CUE"; }, "cannot be read"},
+        {"missing sheet", [](CdTest& t) { return t.dir() / "NONE.CUE"; }, "cannot be read: No such file or directory"},
         {"not a sheet", [](CdTest& t) { return t.write_sheet("garbage\n"); }, "not a CUE sheet"},
         {"missing image",
          [](CdTest& t) {
              return t.write_sheet("FILE \"GONE.ISO\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n");
          },
-         "GONE.ISO cannot be read"},
+         "GONE.ISO cannot be read: No such file or directory"},
         {"not ISO 9660",
          [](CdTest& t) {
              testdata::write_file(t.dir() / "ZERO.ISO", std::vector<uint8_t>(40 * 2048, 0));

@@ -40,6 +40,7 @@ TEST(DemoFolderTest, TwoRunsWriteTheSameBytesInEveryFile) {
     const auto first = files_of(write_demo("demo-first"));
     const auto second = files_of(write_demo("demo-second", true));
     ASSERT_TRUE(first.contains("CD/KELVA.ISO"));
+    ASSERT_TRUE(first.contains("CD/KELVA.BIN") && first.contains("CD/KELVA-BIN.CUE"));
     ASSERT_EQ(first.size(), second.size());
     for (const auto& [name, bytes] : first) {
         const auto other = second.find(name);
