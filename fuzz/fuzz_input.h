@@ -54,5 +54,4 @@ private:
     uint64_t state_;
 };
 
-
 }  // namespace drune_fuzz

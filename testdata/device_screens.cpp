@@ -316,11 +316,13 @@ const char* hall_terminals_script() {
 351 capture hall-automap.png
 351 key down Esc
 352 key up Esc
-# Again: the star map's terminal.
+# Again, with a longer step back (the hero stands pressed against the
+# automap's terminal, and a short one leaves him at the star map's edge,
+# where walking on slides him past it): the star map's terminal.
 416 key down X
-422 key up X
-426 key down Z
-430 key up Z
+426 key up X
+430 key down Z
+434 key up Z
 434 key down W
 464 key up W
 468 key down Space
