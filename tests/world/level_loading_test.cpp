@@ -236,18 +236,28 @@ TEST_F(LevelLoadingTest, MalformedOrMissingMapsTakeTheExitPath) {
     EXPECT_TRUE(takes_exit_path([&] { load_ship_map(16); })) << "no such ship type";
 }
 
-// A base value that names no base map (a galaxy may hold any) ends the game
-// with the refusal's status and a line that names it, not the farewell.
-TEST_F(LevelLoadingTest, ABaseOutsideTheBaseMapsIsRefusedByName) {
-    for (int base : {49, 255, -1}) {
+// A base value that names no base map (a galaxy may hold any), or a ship
+// type that names no deck map (a saved game's object may hold any), ends the
+// game with the refusal's status and a line that names it, not the farewell.
+TEST_F(LevelLoadingTest, AMapOutsideTheMapTablesIsRefusedByName) {
+    const struct {
+        int index;
+        bool base;
+        const char* line;
+    } cases[] = {
+        {49, true, "Base map 49 cannot be used: there is no such base map (0 to 48)."},
+        {255, true, "Base map 255 cannot be used: there is no such base map (0 to 48)."},
+        {-1, true, "Base map -1 cannot be used: there is no such base map (0 to 48)."},
+        {16, false, "Ship map 16 cannot be used: there is no such ship map (0 to 15)."},
+        {255, false, "Ship map 255 cannot be used: there is no such ship map (0 to 15)."},
+        {-1, false, "Ship map -1 cannot be used: there is no such ship map (0 to 15)."},
+    };
+    for (const auto& c : cases) {
         pc::console_capture(true);
-        EXPECT_TRUE(takes_exit_path([&] { load_base_map(base); })) << base;
-        EXPECT_EQ(game_result, GAME_RESULT_REFUSED_FILE) << base;
+        EXPECT_TRUE(takes_exit_path([&] { c.base ? load_base_map(c.index) : load_ship_map(c.index); })) << c.line;
+        EXPECT_EQ(game_result, GAME_RESULT_REFUSED_FILE) << c.line;
         EXPECT_EQ(finish_game(static_cast<int>(game_result)), 1);
-        EXPECT_NE(pc::console_captured().find("Base map " + std::to_string(base) +
-                                              " cannot be used: there is no such base map (0 to 48)."),
-                  std::string::npos)
-            << pc::console_captured();
+        EXPECT_NE(pc::console_captured().find(c.line), std::string::npos) << pc::console_captured();
         pc::console_capture(false);
     }
 }

@@ -234,7 +234,10 @@ void load_level_file(const char* path) {
 uint32_t level_ship = 0;
 
 void load_ship_map(int ship_type) {
-    if (ship_type < 0 || ship_type >= SHIP_TYPE_COUNT) exit_to_dos();
+    // The type comes from a space object's record, which a saved game carries;
+    // only 0..15 name a deck map.
+    if (ship_type < 0 || ship_type >= SHIP_TYPE_COUNT)
+        exit_refusing_file("Ship map", std::to_string(ship_type).c_str(), "there is no such ship map (0 to 15)");
     GameState& g = game_state();
     resolve_intruders();
     // The Didoz Uraz's lower decks have no variants, so the ship visited only
