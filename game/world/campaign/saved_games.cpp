@@ -107,7 +107,6 @@ bool star_index_ok(int32_t value, bool none_allowed) {
 
 // An entry of the ability list: an ability, or one of the strip's weapons.
 bool strip_entry_ok(uint8_t entry) {
-    constexpr int FIRST_STRIP_WEAPON = 16;
     constexpr int STRIP_WEAPONS = static_cast<int>(std::size(STRIP_WEAPON_IDS));
     return entry < ABILITY_COUNT || (entry >= FIRST_STRIP_WEAPON && entry < FIRST_STRIP_WEAPON + STRIP_WEAPONS);
 }

@@ -421,7 +421,7 @@ void build_ability_list() {
     for (int id = 0; id < ABILITY_COUNT; ++id)
         if (g.ability_flags[id]) g.ability_list[n++] = static_cast<uint8_t>(id);
     for (int i = 0; i < 5 && n < ABILITY_LIST_SIZE; ++i)
-        if (STRIP_WEAPON_IDS[i] != -1) g.ability_list[n++] = static_cast<uint8_t>(16 + i);
+        if (STRIP_WEAPON_IDS[i] != -1) g.ability_list[n++] = static_cast<uint8_t>(FIRST_STRIP_WEAPON + i);
     g.ability_count = n;
     if (g.strip_index < 0 || g.strip_index >= std::max(n, 1)) g.strip_index = 0;
 }

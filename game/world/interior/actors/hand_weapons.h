@@ -31,6 +31,8 @@ extern const uint8_t ABILITY_EFFECT[ABILITY_COUNT];
 extern const uint8_t TIMER_ABILITY[TIMER_COUNT];
 extern const uint8_t HAND_FURY_ABILITIES[4];
 extern const int32_t STRIP_WEAPON_IDS[5];
+// The ability list names the strip's weapons from this entry on.
+inline constexpr int FIRST_STRIP_WEAPON = 16;
 // In-game texts, one per id 0..15; the second line of the timer-ended message.
 extern const char* const ABILITY_NAMES[16];
 extern const char* const ABILITY_ENDED_TEXT;
